@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures (once) and builds everything into build/: the program and its two
+# tools in build/bin, the tests in build/tests, the benchmarks in build/bench.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${KELMOR_BUILD_DIR:-build}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$BUILD_DIR" -j "$(nproc)"
