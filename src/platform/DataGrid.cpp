@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QToolTip>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -566,6 +567,16 @@ bool DataGrid::editorKey(QWidget *editor, int key, Qt::KeyboardModifiers modifie
     }
 }
 
+bool DataGrid::isCutOff(const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    // the delegate keeps a focus-frame margin, plus one pixel, on either side
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return viewport()->fontMetrics().horizontalAdvance(text) + margin > columnWidth(index.column());
+}
+
 bool DataGrid::viewportEvent(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
@@ -574,8 +585,7 @@ bool DataGrid::viewportEvent(QEvent *event)
     const QModelIndex index = indexAt(help->pos());
     const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
     const QRect cell = visualRect(index);
-    // the cell's margins take a few pixels of its width
-    if (!text.isEmpty() && viewport()->fontMetrics().horizontalAdvance(text) + 8 > cell.width())
+    if (index.isValid() && isCutOff(index))
         QToolTip::showText(help->globalPos(), text, viewport(), cell);
     else
         QToolTip::hideText();

@@ -125,6 +125,8 @@ public:
     // nothing more with it (a code looked up, the focus moved on).
     using EnterHook = std::function<bool(int row, int column)>;
     void setEnterHook(EnterHook hook) { m_enterHook = std::move(hook); }
+    // Whether the column is too narrow for the cell's whole text.
+    bool isCutOff(const QModelIndex &index) const;
 
 signals:
     void titleClicked(int pos);

@@ -1,9 +1,9 @@
 #include "DataNavigator.h"
 
 #include "platform/DataSet.h"
+#include "platform/ToolIcons.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 
 DataNavigator::DataNavigator(QWidget *parent) : QWidget(parent)
@@ -15,16 +15,16 @@ DataNavigator::DataNavigator(QWidget *parent) : QWidget(parent)
     {
         const char *name;
         const char *tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {{"nbFirst", "第一条", QStyle::SP_MediaSkipBackward},
-                   {"nbPrior", "上一条", QStyle::SP_MediaSeekBackward},
-                   {"nbNext", "下一条", QStyle::SP_MediaSeekForward},
-                   {"nbLast", "最后一条", QStyle::SP_MediaSkipForward}};
+        const char *icon;
+    } buttons[] = {{"nbFirst", "第一条", "go-first"},
+                   {"nbPrior", "上一条", "go-previous"},
+                   {"nbNext", "下一条", "go-next"},
+                   {"nbLast", "最后一条", "go-last"}};
     for (int i = 0; i < 4; ++i) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(buttons[i].name));
         b->setToolTip(QString::fromUtf8(buttons[i].tip));
-        b->setIcon(style()->standardIcon(buttons[i].icon));
+        b->setIcon(ToolIcons::named(QString::fromLatin1(buttons[i].icon)));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         lay->addWidget(b);

@@ -282,10 +282,19 @@ bool prepare(QSqlQuery &query, const QString &sql, const QVariantMap &params)
     if (names.isEmpty())
         return true;
     QHash<QString, QVariant> lower;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        lower.insert(it.key().toLower(), it.value());
-    for (const QString &name : std::as_const(names))
-        query.addBindValue(bindable(lower.value(name.toLower())));
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString key = it.key().startsWith(QLatin1Char(':')) ? it.key().mid(1) : it.key();
+        lower.insert(key.toLower(), it.value());
+    }
+    for (const QString &name : std::as_const(names)) {
+        const auto value = lower.constFind(name.toLower());
+        // a misspelt name would silently write NULL: refuse the statement
+        if (value == lower.constEnd()) {
+            qWarning("statement names :%s, which was given no value: %s", qPrintable(name), qPrintable(sql));
+            return false;
+        }
+        query.addBindValue(bindable(value.value()));
+    }
     return true;
 }
 

@@ -8,6 +8,11 @@
 namespace {
 constexpr int kWide = 160;
 constexpr int kNarrow = 90;
+// room for a whole phone number ("0755-88886666"), bill number or goods code,
+// and e-mail address
+constexpr int kPhone = 110;
+constexpr int kCode = 110;
+constexpr int kEmail = 150;
 constexpr const char *kMoney = ",0.00";
 
 // --- the grid columns of each kind, as designed
@@ -19,28 +24,28 @@ constexpr RecordColumn kActivityColumns[] = {
 };
 constexpr RecordColumn kContactColumns[] = {
     {"F_name", "姓名", kNarrow},        {"F_IFkey", "主联系人", kNarrow},  {"F_dept", "部门", kNarrow},
-    {"F_duty", "职务", kNarrow},        {"F_officePhone", "办公电话", kNarrow}, {"F_handPhone", "移动电话", kNarrow},
-    {"F_homePhone", "家里电话", kNarrow}, {"F_Email", "电子信箱", kNarrow},  {"F_Fax", "传真", kNarrow},
+    {"F_duty", "职务", kNarrow},        {"F_officePhone", "办公电话", kPhone}, {"F_handPhone", "移动电话", kNarrow},
+    {"F_homePhone", "家里电话", kPhone}, {"F_Email", "电子信箱", kEmail},  {"F_Fax", "传真", kPhone},
     {"F_Address", "家庭地址", kWide},   {"F_birthday", "出生日期", kNarrow}, {"F_mem", "备注", kWide},
 };
 constexpr RecordColumn kQuotationColumns[] = {
-    {"F_date", "报价日期", kNarrow},  {"F_GDcode", "货品编号", kNarrow},        {"F_GDname", "货品名称", kNarrow},
+    {"F_date", "报价日期", kNarrow},  {"F_GDcode", "货品编号", kCode},        {"F_GDname", "货品名称", kNarrow},
     {"F_type", "类型", kNarrow},      {"F_spec", "规格", kNarrow},              {"F_unit", "单位", kNarrow},
     {"F_amount", "数量", kNarrow, "", true}, {"F_price", "单价", kNarrow, kMoney}, {"F_totalPrice", "金额", kNarrow, kMoney, true},
-    {"F_mem", "备注", kWide},         {"F_billcode", "报价单号", kNarrow},      {"F_filepath", "报价文件路径", kNarrow},
+    {"F_mem", "备注", kWide},         {"F_billcode", "报价单号", kCode},      {"F_filepath", "报价文件路径", kNarrow},
     {"F_OperName", "录入人员", kNarrow},
 };
 constexpr RecordColumn kContractColumns[] = {
-    {"F_date", "签订日期", kNarrow},   {"F_HTcode", "合同编号", kNarrow},  {"F_HTname", "合同名称", kNarrow},
+    {"F_date", "签订日期", kNarrow},   {"F_HTcode", "合同编号", kCode},  {"F_HTname", "合同名称", kNarrow},
     {"F_empName", "经手人", kNarrow},  {"F_HTprice", "合同金额", kNarrow, kMoney, true},
     {"F_YFprice", "已付金额", kNarrow, kMoney, true}, {"F_HTstatus", "合同状态", kNarrow},
     {"F_filePath", "文件路径", kNarrow}, {"F_HTmem", "主要内容", kWide}, {"F_mem", "备注", kWide},
     {"F_operName", "录入人员", kNarrow},
 };
 constexpr RecordColumn kSalesBillColumns[] = {
-    {"F_code", "销售单号", kNarrow},   {"F_oldcode", "原始单号", kNarrow},   {"F_FHemp", "发货人", kNarrow},
+    {"F_code", "销售单号", kCode},   {"F_oldcode", "原始单号", kCode},   {"F_FHemp", "发货人", kNarrow},
     {"F_FHdate", "发货日期", kNarrow}, {"F_SHemp", "收货人", kNarrow},       {"F_SHdate", "收货日期", kNarrow},
-    {"F_SHphone", "收货电话", kNarrow}, {"F_SHaddress", "收货地址", kWide},  {"F_FHfilePath", "文件路径", kNarrow},
+    {"F_SHphone", "收货电话", kPhone}, {"F_SHaddress", "收货地址", kWide},  {"F_FHfilePath", "文件路径", kNarrow},
     {"F_totalprice", "金额", kNarrow, kMoney, true}, {"F_memo1", "备注", kWide}, {"F_makedate", "制单日期", kNarrow},
     {"F_operName", "制单人", kNarrow},
 };
@@ -52,7 +57,7 @@ constexpr RecordColumn kComplaintColumns[] = {
     {"F_empname", "接待人员", kNarrow}, {"F_CLempname", "处理人员", kNarrow}, {"F_CLdate", "处理日期", kNarrow},
 };
 constexpr RecordColumn kProductColumns[] = {
-    {"F_GDcode", "编号", kNarrow},  {"F_GDname", "名称", kNarrow}, {"F_type", "类型", kNarrow},
+    {"F_GDcode", "编号", kCode},  {"F_GDname", "名称", kNarrow}, {"F_type", "类型", kNarrow},
     {"F_spec", "规格", kNarrow},    {"F_unit", "单位", kNarrow},   {"F_price", "单价", kNarrow, "0.########"},
     {"F_buildAmount", "生产能力(年)", kNarrow}, {"F_enterAmount", "年进货量", kNarrow}, {"F_mem", "备注", kWide},
     {"F_editdate", "日期", kNarrow},
@@ -154,6 +159,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 2,
      .tabCaption = " 联 系 人 ",
      .listCaption = "联 系 人",
+     .icon = "x-office-address-book",
      .detailLayout = "detail3",
      .exportTitle = "联系人",
      .editCaption = "联系人档案",
@@ -167,6 +173,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 1,
      .tabCaption = " 业务活动 ",
      .listCaption = "业务活动",
+     .icon = "x-office-calendar",
      .detailLayout = "detail2",
      .listLayout = "ActivityMan",
      .exportTitle = "业务联系记录",
@@ -180,6 +187,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 3,
      .tabCaption = " 商品报价 ",
      .listCaption = "商品报价",
+     .icon = "x-office-spreadsheet",
      .detailLayout = "detail4",
      .listLayout = "BaoJiaMan",
      .exportTitle = "商品报价记录",
@@ -192,6 +200,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 4,
      .tabCaption = " 合同管理 ",
      .listCaption = "合同管理",
+     .icon = "x-office-document",
      .detailLayout = "detail5",
      .listLayout = "HeTongMan",
      .exportTitle = "合同管理记录",
@@ -204,6 +213,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 5,
      .tabCaption = " 销售管理 ",
      .listCaption = "销售管理",
+     .icon = "x-office-presentation",
      .detailLayout = "detail6",
      .listLayout = "outxiaoshoudeptgl",
      .exportTitle = "销售管理记录",
@@ -217,6 +227,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 6,
      .tabCaption = " 售后回访 ",
      .listCaption = "售后回访",
+     .icon = "contact-new",
      .detailLayout = "detail7",
      .listLayout = "HuiFangMan",
      .exportTitle = "售后回访记录",
@@ -228,6 +239,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 7,
      .tabCaption = " 投诉反馈 ",
      .listCaption = "投诉反馈",
+     .icon = "face-sad",
      .detailLayout = "detail8",
      .listLayout = "TouSuMan",
      .exportTitle = "投诉反馈记录",
@@ -240,6 +252,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 8,
      .tabCaption = " 客户产品 ",
      .listCaption = "客户产品",
+     .icon = "package-x-generic",
      .detailLayout = "detail9",
      .exportTitle = "客户产品记录",
      .totalsRow = false,
@@ -253,6 +266,7 @@ const RecordKindInfo kKinds[] = {
      .detailTab = 9,
      .tabCaption = " 事务提醒 ",
      .listCaption = "事务提醒",
+     .icon = "appointment-new",
      .detailLayout = "detail10",
      .listLayout = "awokegl1",
      .exportTitle = "事务提醒记录",

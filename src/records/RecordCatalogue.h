@@ -73,6 +73,7 @@ struct RecordKindInfo
     int detailTab = 0;                    // the main window's detail tab 1..9; 0 none
     const char *tabCaption = "";          // page caption, e.g. " 业务活动 "
     const char *listCaption = "";         // entry of the detail list, e.g. "业务活动"
+    const char *icon = "";                // its picture there, an icon-theme name
     const char *detailLayout = "";        // grid layout of the detail tab, "detail2" ...
     const char *listLayout = "";          // grid layout of the record list window
     const char *exportTitle = "";

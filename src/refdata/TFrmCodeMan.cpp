@@ -51,24 +51,23 @@ TFrmCodeMan::TFrmCodeMan(QWidget *parent)
             w->setObjectName(name);
         return a;
     };
-    QStyle *st = style();
-    m_actNew = addTool(QStringLiteral("tbNew"), QStringLiteral("新增"), st->standardIcon(QStyle::SP_FileIcon),
+    m_actNew = addTool(QStringLiteral("tbNew"), QStringLiteral("新增"), ToolIcons::named(QStringLiteral("document-new")),
                        QKeySequence(Qt::CTRL | Qt::Key_A), &TFrmCodeMan::tbNewClick);
-    m_actEdit = addTool(QStringLiteral("tbEdit"), QStringLiteral("修改"), st->standardIcon(QStyle::SP_FileDialogDetailedView),
+    m_actEdit = addTool(QStringLiteral("tbEdit"), QStringLiteral("修改"), ToolIcons::named(QStringLiteral("accessories-text-editor")),
                         QKeySequence(Qt::CTRL | Qt::Key_E), &TFrmCodeMan::tbEditClick);
-    m_actDel = addTool(QStringLiteral("tbDel"), QStringLiteral("删除"), st->standardIcon(QStyle::SP_TrashIcon),
+    m_actDel = addTool(QStringLiteral("tbDel"), QStringLiteral("删除"), ToolIcons::named(QStringLiteral("edit-delete")),
                        QKeySequence(Qt::Key_Delete), &TFrmCodeMan::tbDelClick);
     m_toolBar->addSeparator();
-    m_actSave = addTool(QStringLiteral("tbSave"), QStringLiteral("保存"), st->standardIcon(QStyle::SP_DialogSaveButton),
+    m_actSave = addTool(QStringLiteral("tbSave"), QStringLiteral("保存"), ToolIcons::named(QStringLiteral("document-save")),
                         QKeySequence(Qt::CTRL | Qt::Key_S), &TFrmCodeMan::tbSaveClick);
-    m_actCancel = addTool(QStringLiteral("tbCancel"), QStringLiteral("取消"), st->standardIcon(QStyle::SP_DialogCancelButton), {},
+    m_actCancel = addTool(QStringLiteral("tbCancel"), QStringLiteral("取消"), ToolIcons::named(QStringLiteral("edit-undo")), {},
                           &TFrmCodeMan::tbCancelClick);
     m_toolBar->addSeparator();
     m_actPrint = addTool(QStringLiteral("tbPrint"), QStringLiteral("打印"), ToolIcons::print(), {}, &TFrmCodeMan::tbPrintClick);
-    m_actRefresh = addTool(QStringLiteral("tbRefresh"), QStringLiteral("刷新"), st->standardIcon(QStyle::SP_BrowserReload), {},
+    m_actRefresh = addTool(QStringLiteral("tbRefresh"), QStringLiteral("刷新"), ToolIcons::named(QStringLiteral("view-refresh")), {},
                            &TFrmCodeMan::tbRefreshClick);
     m_toolBar->addSeparator();
-    m_actExit = addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), st->standardIcon(QStyle::SP_DialogCloseButton), {},
+    m_actExit = addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), ToolIcons::named(QStringLiteral("application-exit")), {},
                         &TFrmCodeMan::tbExitClick);
 
     // The pages are buttons in rows above the one grid they share.

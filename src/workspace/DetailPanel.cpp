@@ -7,6 +7,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
+#include "platform/ToolIcons.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -22,15 +23,6 @@
 namespace {
 const QString kChooseTab = QStringLiteral("请点击一下相关的表格。");
 
-QIcon listIcon(const QWidget *w, int page)
-{
-    static const QStyle::StandardPixmap icons[] = {QStyle::SP_FileDialogDetailedView, QStyle::SP_DirHomeIcon,
-                                                   QStyle::SP_FileDialogListView,     QStyle::SP_FileIcon,
-                                                   QStyle::SP_DriveNetIcon,           QStyle::SP_DialogYesButton,
-                                                   QStyle::SP_MessageBoxWarning,      QStyle::SP_DriveHDIcon,
-                                                   QStyle::SP_MessageBoxInformation};
-    return w->style()->standardIcon(icons[qBound(0, page, 8)]);
-}
 } // namespace
 
 QVector<DataGridColumn> DetailPanel::designedColumns(int tab)
@@ -174,7 +166,7 @@ void DetailPanel::BuildDetailList()
         const QString permission = QString::fromLatin1(kind.permission);
         if (!permission.isEmpty() && !visible(permission))
             continue;
-        auto *item = new QListWidgetItem(listIcon(this, page), QString::fromUtf8(kind.listCaption), m_list);
+        auto *item = new QListWidgetItem(ToolIcons::named(QString::fromLatin1(kind.icon)), QString::fromUtf8(kind.listCaption), m_list);
         item->setData(Qt::UserRole, page); // the page it shows
     }
     m_list->blockSignals(false);

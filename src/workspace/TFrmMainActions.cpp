@@ -3,42 +3,16 @@
 #include "TFrmMain.h"
 #include "ui_TFrmMain.h"
 
+#include "platform/ToolIcons.h"
 #include "security/Permissions.h"
 
 #include <QAction>
-#include <QFont>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
-// A tool bar picture: a rounded tile in the command's colour with the first
-// character of its meaning.
-QIcon tileIcon(const QString &glyph, const QColor &color)
-{
-    const int s = 64;
-    QPixmap pm(s, s);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QLinearGradient g(0, 0, 0, s);
-    g.setColorAt(0, color.lighter(125));
-    g.setColorAt(1, color);
-    p.setPen(QPen(color.darker(130), 2));
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(3, 3, s - 6, s - 6), 12, 12);
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(34);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, s, s - 2), Qt::AlignCenter, glyph);
-    return QIcon(pm);
-}
-
 // One line of a menu: an action name, or "-" for a separator.
 struct MenuDef
 {
@@ -96,17 +70,36 @@ void TFrmMain::CreateActions()
     action(QStringLiteral("203"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     action(QStringLiteral("903"))->setShortcut(QKeySequence(Qt::Key_Delete));
 
-    const struct
-    {
-        const char *name;
-        const char *glyph;
-        QRgb color;
-    } icons[] = {{"N43", "登", 0x1565c0},      {"Action209", "货", 0x00897b}, {"Action210", "职", 0x3949ab},
-                 {"N96", "电", 0xef6c00},      {"Action211", "业", 0x2e7d32}, {"Action213", "合", 0x6d4c41},
-                 {"actXSgl", "销", 0x7b1fa2},  {"Action201", "新", 0x43a047}, {"Action207", "复", 0x0097a7},
-                 {"Action202", "改", 0xf29d00}, {"Action203", "删", 0xe53935}, {"actClose", "关", 0x546e7a}};
-    for (const auto &i : icons)
-        action(QString::fromLatin1(i.name))->setIcon(tileIcon(QString::fromUtf8(i.glyph), QColor(i.color)));
+    // the pictures of the tool bar and the menus, by icon-theme name
+    static const std::pair<const char *, const char *> icons[] = {
+        {"N43", "system-log-out"},          {"N5", "application-exit"},
+        {"Action101", "user-home"},         {"Action102", "dialog-password"},
+        {"Action103", "preferences-desktop-personal"}, {"Action104", "preferences-system"},
+        {"Action105", "folder"},            {"Action106", "emblem-system"},
+        {"Action201", "document-new"},      {"Action207", "edit-copy"},
+        {"Action202", "accessories-text-editor"}, {"Action203", "edit-delete"},
+        {"Action204", "view-sort-ascending"}, {"Action206", "document-save"},
+        {"Action209", "package-x-generic"}, {"Action210", "system-users"},
+        {"Action211", "x-office-calendar"}, {"Action212", "x-office-spreadsheet"},
+        {"Action213", "x-office-document"}, {"Action214", "x-office-presentation"},
+        {"Action215", "contact-new"},       {"Action216", "face-sad"},
+        {"Action217", "call-start"},        {"N96", "call-start"},
+        {"actXSgl", "x-office-presentation"}, {"actClose", "window-close"},
+        {"Action31", "x-office-spreadsheet"}, {"Action301", "x-office-spreadsheet"},
+        {"Action302", "document-page-setup"}, {"Action303", "document-print-preview"},
+        {"Action310", "document-print"},    {"Action311", "mail-unread"},
+        {"Action312", "mail-unread"},       {"Action313", "mail-send"},
+        {"Action401", "x-office-presentation"}, {"Action402", "appointment-new"},
+        {"Action501", "document-open"},     {"Action502", "edit-clear-all"},
+        {"Action503", "drive-harddisk"},    {"Action504", "emblem-system"},
+        {"Action505", "network-server"},    {"N24", "accessories-calculator"},
+        {"N25", "accessories-text-editor"}, {"N8", "help-browser"},
+        {"N10", "help-faq"},                {"N3", "help-about"},
+        {"N27", "web-browser"},
+    };
+    for (const auto &[name, icon] : icons)
+        if (QAction *a = action(QString::fromLatin1(name)))
+            a->setIcon(ToolIcons::named(QString::fromLatin1(icon)));
 }
 
 void TFrmMain::CreateMenus()

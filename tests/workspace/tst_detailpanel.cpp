@@ -6,10 +6,14 @@
 #include "workspace/TFrmMain.h"
 #include "security/LoginService.h"
 #include "workspace/ClientListPanel.h"
+#include "app/Startup.h"
+#include "records/RecordCatalogue.h"
+#include "platform/DataSet.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +52,59 @@ void addData(const TestDb &t)
         t.insert("t_TXrec", {{"F_cltID", clt}, {"F_editDate", "2024-01-08"}});
     }
     t.insert("t_linkman", {{"F_cltID", 1}, {"F_name", QStringLiteral("第二联系人")}});
+}
+
+// A value of the widest kind an operator keeps in a field of this name; a
+// null value for free text, whose columns may cut it.
+QVariant widestValue(const QString &field)
+{
+    const QString f = field.toLower();
+    if (f.contains(QLatin1String("handphone")))
+        return QStringLiteral("13912345678");
+    if (f.contains(QLatin1String("phone")) || f.contains(QLatin1String("fax")))
+        return QStringLiteral("0755-88886666");
+    if (f.contains(QLatin1String("email")))
+        return QStringLiteral("zhangwei@163.com");
+    if (f.contains(QLatin1String("qq")))
+        return QStringLiteral("2846012345");
+    if (f == QLatin1String("f_bankcode"))
+        return QStringLiteral("6222021234567890123");
+    if (f == QLatin1String("f_shuihao"))
+        return QStringLiteral("91440300MA5D12345X");
+    if (f == QLatin1String("f_postcode"))
+        return QStringLiteral("518000");
+    if (f.contains(QLatin1String("code")))
+        return QStringLiteral("XS20261211001");
+    if (f.contains(QLatin1String("time")))
+        return QStringLiteral("14:30");
+    if (f.contains(QLatin1String("date")) || f.contains(QLatin1String("birthday")) || f.startsWith(QLatin1String("f_rq")))
+        return QDate(2026, 12, 11);
+    if (f.contains(QLatin1String("price")) || f.contains(QLatin1String("amount")) || f.startsWith(QLatin1String("f_sz")))
+        return 1234567.89;
+    return {};
+}
+
+// Fills every field of the grid's visible columns that has a widest value,
+// in the one row of TABLE, and gives the columns that cut their cell.
+QStringList cutColumns(const TestDb &t, DataGrid *grid, const QString &table, DataSet *reload)
+{
+    QStringList filled;
+    for (int pos = 0; pos < grid->columnCount(); ++pos) {
+        const DataGridColumn col = grid->column(pos);
+        const QVariant v = widestValue(col.fieldName);
+        if (!col.visible || !v.isValid())
+            continue;
+        [&] { QVERIFY2(t.exec(QStringLiteral("update %1 set %2 = :v").arg(table, col.fieldName), {{":v", v}}), qPrintable(col.fieldName)); }();
+        filled.append(col.fieldName);
+    }
+    [&] { QVERIFY(reload->reopen()); }();
+    QStringList cut;
+    for (int pos = 0; pos < grid->columnCount(); ++pos) {
+        const QModelIndex index = grid->model()->index(0, pos);
+        if (filled.contains(grid->column(pos).fieldName) && grid->isCutOff(index))
+            cut.append(QStringLiteral("%1.%2 \"%3\" (%4 px)").arg(table, grid->column(pos).fieldName, index.data().toString()).arg(grid->columnWidth(pos)));
+    }
+    return cut;
 }
 
 QStringList listEntries(const DetailPanel &p)
@@ -304,6 +361,46 @@ private slots:
         QVERIFY(!w.action("901")->isEnabled());
         p->chooseTab(2);
         QVERIFY(w.action("901")->isEnabled());
+    }
+
+    // The seeded layouts give phone numbers, e-mail addresses, codes, dates
+    // and amounts room for their whole text, in the customer list and every
+    // tab, in the program's own font.
+    void seededLayoutsShowWholeValues()
+    {
+        PrepareApplication(*qApp);
+        TestDb t;
+        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("甲公司")}});
+        for (int tab = 1; tab <= ClientWorkspace::kTabs; ++tab)
+            t.insert(QString::fromLatin1(RecordCatalogue::ofTab(tab)->table), {{"F_cltID", 1}});
+        TFrmMain w;
+        QVERIFY(LoginService::LoadLoginState("000", QStringLiteral("系统管理员"), &w));
+        w.resize(1024, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList cut = cutColumns(t, w.DBGridEh1(), QStringLiteral("t_client"), w.QryMain());
+        DetailPanel *p = w.detailPanel();
+        for (int tab = 1; tab <= ClientWorkspace::kTabs; ++tab) {
+            p->chooseTab(tab);
+            const QString table = QString::fromLatin1(RecordCatalogue::ofTab(tab)->table);
+            cut += cutColumns(t, p->grid(tab), table, w.workspace()->detail(tab));
+            // and as designed, before any layout is saved
+            p->grid(tab)->setColumns(DetailPanel::designedColumns(tab));
+            cut += cutColumns(t, p->grid(tab), table, w.workspace()->detail(tab));
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        screenshot(&w, QStringLiteral("mainwindow-widest-values"));
+
+        // a double-click on a title's right border fits the column to its text
+        QVERIFY(t.exec("update t_client set F_name = :n", {{"n", QStringLiteral("深圳市南山区科技园高新技术产业开发有限责任公司")}}));
+        QVERIFY(w.QryMain()->reopen());
+        DataGrid *g = w.DBGridEh1();
+        const int name = g->columnOfField(QStringLiteral("F_name"));
+        QVERIFY(g->isCutOff(g->model()->index(0, name)));
+        QHeaderView *h = g->horizontalHeader();
+        const QPoint border(h->sectionViewportPosition(name) + h->sectionSize(name) - 1, h->height() / 2);
+        QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, border);
+        QVERIFY(!g->isCutOff(g->model()->index(0, name)));
     }
 
     void editWithAnEmptyList()
