@@ -209,15 +209,19 @@ void ClientListPanel::RefreshClientList()
         ui->SpeedButton2->setChecked(false);
     }
     setAdvancedLook(false);
-    openStatement(filter().statement());
+    const CustomerFilter f = filter();
+    openStatement(f.statement(), f.describe());
 }
 
-void ClientListPanel::openStatement(const SqlStatement &statement)
+void ClientListPanel::openStatement(const SqlStatement &statement, const QStringList &conditions)
 {
     // the new rows come in F_ID order: no marker stays behind
     ui->DBGridEh1->clearSortMarkers();
-    reportOutcome(m_ws->RefreshClientList(statement, currentTab()));
+    const ClientWorkspace::Outcome outcome = m_ws->RefreshClientList(statement, currentTab());
+    reportOutcome(outcome);
     updateCount();
+    const bool nothing = outcome && m_ws->QryMain->recordCount() == 0 && !conditions.isEmpty();
+    emit filterNote(nothing ? QStringLiteral("没有找到客户，条件：") + conditions.join(QStringLiteral("，")) : QString());
 }
 
 void ClientListPanel::updateCount() { ui->lblCLTnum->setText(m_ws->countCaption()); }
@@ -304,7 +308,7 @@ void ClientListPanel::SpeedButton2Click(bool down)
     }
     setAdvancedLook(true);
     statement->sql += QStringLiteral(" order by F_ID");
-    openStatement(*statement);
+    openStatement(*statement, {QStringLiteral("高级查找")});
 }
 
 // ------------------------------------------------------------- sorting

@@ -82,6 +82,10 @@ signals:
     void navigationToggleRequested();
     void gridDoubleClicked();
     void gridMenuRequested(const QPoint &globalPos);
+    // After each refresh: when the conditions in force found no customer, a
+    // line that names them (a forgotten category hides every search result);
+    // empty otherwise.
+    void filterNote(const QString &text);
 
 private:
     void SpeedButton2Click(bool down);
@@ -90,7 +94,7 @@ private:
     void ComboBox1Change();
     void updateCount();
     int currentTab() const { return m_currentTab ? m_currentTab() : 0; }
-    void openStatement(const SqlStatement &statement);
+    void openStatement(const SqlStatement &statement, const QStringList &conditions);
 
     Ui::ClientListPanel *ui;
     ClientWorkspace *m_ws;

@@ -3,6 +3,7 @@
 #include "app/SalespersonScope.h"
 #include "platform/Format.h"
 #include "platform/SqlDialect.h"
+#include "refdata/CategoryTree.h"
 
 #include <QStringList>
 
@@ -58,6 +59,26 @@ QString CustomerFilter::valueKindCodeList(int kind)
 {
     static const char *lists[] = {"clttype", "laiyuan", "country", "province", "xuqiu", "empName"};
     return kind >= 0 && kind < 6 ? QString::fromLatin1(lists[kind]) : QString();
+}
+
+QStringList CustomerFilter::describe() const
+{
+    QStringList out;
+    const QString t = searchText.trimmed();
+    if (!t.isEmpty() && searchField >= 0 && searchField < 12) {
+        // which fields match anywhere and which at the start, as the statement does
+        static const bool anywhere[] = {true, false, false, true, false, false, false, false, false, true, false, true};
+        const QString field = QString(searchFieldCaptions().at(searchField)).remove(QLatin1Char(' '));
+        out.append(field + (anywhere[searchField] ? QStringLiteral("包含“%1”") : QStringLiteral("以“%1”开头")).arg(t));
+    }
+    if (!industryPath.isEmpty() && industryPath != QLatin1String("\\\\"))
+        out.append(QStringLiteral("行业类别“%1”").arg(CategoryTree::shownPath(industryPath)));
+    if (valueChosen && valueKind >= 0 && valueKind < 6)
+        out.append(QStringLiteral("%1“%2”").arg(QString(valueKindCaptions().at(valueKind)).remove(QLatin1Char(' ')), value));
+    // stopped customers are left out by default: worth naming only beside the others
+    if (!out.isEmpty() && !includeStopped)
+        out.append(QStringLiteral("不含已停用的客户"));
+    return out;
 }
 
 SqlStatement CustomerFilter::statement() const

@@ -38,6 +38,9 @@ struct CustomerFilter
     // "select * from t_client where (1=1) ... order by F_ID" with the
     // operator's salesperson scope.
     SqlStatement statement() const;
+    // The conditions in force, as the operator reads them ("客户名称包含“华”",
+    // "行业类别“制造业\电子设备”", ...); empty when the list is unfiltered.
+    QStringList describe() const;
 };
 
 // The advanced search dialog's conditions.

@@ -107,6 +107,15 @@ void TFrmMain::CreateStatusBar()
     m_timer1->start();
 }
 
+void TFrmMain::showFilterNote(const QString &text)
+{
+    QLabel *l = m_panels[4];
+    l->setText(text.isEmpty() ? AppTitle() + kContactLine : text);
+    l->setToolTip(text);
+    // the note is a warning: it must not read like the program's title
+    l->setStyleSheet(text.isEmpty() ? QString() : QStringLiteral("QLabel { color: #b00000; }"));
+}
+
 void TFrmMain::Timer1Timer() { m_panels[3]->setText(clockText()); }
 
 void TFrmMain::WireViewToggles()

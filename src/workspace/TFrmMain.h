@@ -104,6 +104,8 @@ private:
     void BindCommands();
     void RunCommand(const QString &code);
     void Timer1Timer();
+    // The status bar's wide panel: a note on the list's filters, or the title.
+    void showFilterNote(const QString &text);
     // TFrmMainCommands.cpp: the customer workspace
     void CreateWorkspace();
     void FormFirstShow();

@@ -36,6 +36,7 @@ void TFrmMain::CreateWorkspace()
 
     connect(m_clientList, &ClientListPanel::navigationToggleRequested, action(QStringLiteral("nshitu2")), &QAction::trigger);
     connect(m_clientList, &ClientListPanel::gridMenuRequested, this, [this](const QPoint &pos) { m_popupMenu1->popup(pos); });
+    connect(m_clientList, &ClientListPanel::filterNote, this, &TFrmMain::showFilterNote);
     connect(m_clientList, &ClientListPanel::gridDoubleClicked, this, [this] {
         QAction *edit = action(QStringLiteral("202"));
         if (edit->isVisible() && edit->isEnabled())

@@ -128,6 +128,29 @@ private slots:
         QCOMPARE(ids(st), expected);
     }
 
+    // The filters named for the operator: the ones that narrow the list, in
+    // the words of the search bar, the tree and the value list.
+    void describesTheFiltersInForce()
+    {
+        CustomerFilter f;
+        QCOMPARE(f.describe(), QStringList());
+        f.includeStopped = false;
+        f.industryPath = QStringLiteral("\\\\");
+        QCOMPARE(f.describe(), QStringList()); // the root and the default are no filters
+        f.searchField = 0;
+        f.searchText = QStringLiteral(" 科技 ");
+        f.industryPath = QStringLiteral("\\\\制造业\\电子");
+        f.valueChosen = true;
+        f.valueKind = 5;
+        f.value = QStringLiteral("张伟");
+        QCOMPARE(f.describe(), QStringList({QStringLiteral("客户名称包含“科技”"), QStringLiteral("行业类别“制造业\\电子”"),
+                                            QStringLiteral("业务员“张伟”"), QStringLiteral("不含已停用的客户")}));
+        f.searchField = 4; // phone numbers match at the start
+        f.includeStopped = true;
+        f.valueChosen = false;
+        QCOMPARE(f.describe(), QStringList({QStringLiteral("电话以“科技”开头"), QStringLiteral("行业类别“制造业\\电子”")}));
+    }
+
     void salespersonListsParse_data()
     {
         QTest::addColumn<QString>("stored");

@@ -367,6 +367,19 @@ private slots:
         QCOMPARE(codes(w), QStringList{"C002"});
         tree->setCurrentItem(treeItem(w, QStringLiteral("批发零售")));
         QCOMPARE(codes(w), QStringList({"C003", "C006"}));
+
+        // a search inside the category that finds nothing names both filters
+        // in the status bar, until something is found again
+        auto *note = child<QLabel>(&w, "StatusPanel4");
+        const QString title = note->text();
+        child<QComboBox>(&w, "ComboBox1")->setCurrentIndex(1);
+        typeText(child<QLineEdit>(&w, "Edit1"), QStringLiteral("C002"));
+        QVERIFY(codes(w).isEmpty());
+        QCOMPARE(note->text(), QStringLiteral("没有找到客户，条件：客户编号以“C002”开头，行业类别“批发零售”"));
+        tree->setCurrentItem(treeItem(w, QStringLiteral("电子设备")));
+        QCOMPARE(codes(w), QStringList{"C002"});
+        QCOMPARE(note->text(), title);
+        child<QLineEdit>(&w, "Edit1")->clear();
         // the root: no industry condition
         tree->setCurrentItem(tree->topLevelItem(0));
         QCOMPARE(codes(w).size(), 6);
