@@ -8,6 +8,7 @@
 #include "platform/Config.h"
 #include "platform/DatePicker.h"
 #include "platform/Format.h"
+#include "platform/BusyWork.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 
@@ -188,7 +189,12 @@ bool TdmData::OpenQuery(const QString &sql, DataSet *query, const QVariantMap &p
     query->clearParams();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         query->setParam(it.key(), it.value());
-    if (!query->open()) {
+    bool opened = false;
+    {
+        BusyWork busy; // a large list takes a moment
+        opened = query->open();
+    }
+    if (!opened) {
         qWarning("OpenQuery failed: %s", qPrintable(query->lastError()));
         ShowMess(Msg::OpenFailed(), MessError);
         return false;

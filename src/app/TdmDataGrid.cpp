@@ -13,6 +13,7 @@
 #include "TfrmRowArrangeGl.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridPrinter.h"
+#include "platform/BusyWork.h"
 #include "platform/DataGridWorkbook.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
@@ -175,9 +176,22 @@ QString TdmData::ExportGridToExcel(DataGrid *grid, const QString &title)
         path = QDir(folder).filePath(QStringLiteral("%1_%2.xlsx").arg(base).arg(i));
 
     QString error;
-    const bool ok = DataGridWorkbook::write(*grid, path, title, &error);
+    bool cancelled = false;
+    bool ok = false;
+    {
+        BusyWork busy(QStringLiteral("正在导出“%1”...").arg(title), Messages::mainWindow());
+        ok = DataGridWorkbook::write(
+            *grid, path, title, &error,
+            [&busy](int done, int total) {
+                busy.setTotal(total);
+                return busy.step(done);
+            },
+            &cancelled);
+    }
     if (DataSet *ds = grid->dataSet())
         ds->first();
+    if (cancelled)
+        return QString(); // the operator stopped it: no file, nothing to say
     if (!ok) {
         ShowMess(QStringLiteral("导出到 Excel 文件“%1”失败：%2").arg(QDir::toNativeSeparators(path), error), MessError);
         return QString();

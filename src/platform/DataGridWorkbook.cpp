@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "WorkbookWriter.h"
 
+#include <QFile>
 #include <QVector>
 
 namespace DataGridWorkbook {
@@ -30,8 +31,11 @@ bool isEmptyDateText(QStringView text)
 }
 } // namespace
 
-bool write(const DataGrid &grid, const QString &path, const QString &sheetName, QString *error)
+bool write(const DataGrid &grid, const QString &path, const QString &sheetName, QString *error, const Progress &progress,
+           bool *cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     const DataSet *ds = grid.dataSet();
     const int rows = ds && ds->isOpen() ? ds->recordCount() : 0;
     if (rows > kMaxRows) {
@@ -70,6 +74,13 @@ bool write(const DataGrid &grid, const QString &path, const QString &sheetName, 
     }
 
     for (int r = 0; r < rows; ++r) {
+        if (progress && !progress(r, rows)) {
+            out.close();
+            QFile::remove(path);
+            if (cancelled)
+                *cancelled = true;
+            return false;
+        }
         for (const Column &c : std::as_const(cols)) {
             if (c.field < 0)
                 continue;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class DataGrid;
 
 // What a grid shows, written as a workbook: one worksheet named by the sheet
@@ -11,7 +13,11 @@ class DataGrid;
 // workbook's notation; everything else is text ("@"); yes/no fields are
 // "是"/"否"; the empty date is an empty cell.
 namespace DataGridWorkbook {
-bool write(const DataGrid &grid, const QString &path, const QString &sheetName, QString *error = nullptr);
+// PROGRESS hears how many rows are written; when it answers false the writing
+// stops, the file is removed and *cancelled is set.
+using Progress = std::function<bool(int done, int total)>;
+bool write(const DataGrid &grid, const QString &path, const QString &sheetName, QString *error = nullptr,
+           const Progress &progress = {}, bool *cancelled = nullptr);
 // Rows a worksheet holds below its title row.
 constexpr int kMaxRows = 1048575;
 } // namespace DataGridWorkbook

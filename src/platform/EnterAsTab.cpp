@@ -19,19 +19,36 @@ void EnterAsTab::install(QWidget *window)
     // A control that does not use Enter itself passes the key on to its
     // parents, up to the window: its filter sees it there.
     window->installEventFilter(new EnterAsTab(window));
-    // Tab leaves a memo (a memo takes no tab characters), and boxes that
-    // only show a value are passed by Tab and Enter (a click still selects).
-    for (QPlainTextEdit *memo : window->findChildren<QPlainTextEdit *>())
-        memo->setTabChangesFocus(true);
-    for (QTextEdit *memo : window->findChildren<QTextEdit *>())
-        memo->setTabChangesFocus(true);
-    for (QLineEdit *box : window->findChildren<QLineEdit *>())
-        if (box->isReadOnly() && (box->focusPolicy() & Qt::TabFocus))
+    setUpControls(window);
+}
+
+// Tab leaves a memo (a memo takes no tab characters), and boxes that only
+// show a value are passed by Tab and Enter (a click still selects). Each
+// control once: a window may change its mind about one later.
+void EnterAsTab::setUpControls(QWidget *window)
+{
+    static const char *done = "kelmorTabSetUp";
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->property(done).toBool())
+            continue;
+        w->setProperty(done, true);
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            memo->setTabChangesFocus(true);
+        else if (auto *rich = qobject_cast<QTextEdit *>(w))
+            rich->setTabChangesFocus(true);
+        else if (auto *box = qobject_cast<QLineEdit *>(w); box && box->isReadOnly() && (box->focusPolicy() & Qt::TabFocus))
             box->setFocusPolicy(Qt::ClickFocus);
+    }
 }
 
 bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
 {
+    // controls made after the install: before the window shows, or when a
+    // page is built later and laid out
+    if ((event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) && watched == m_window) {
+        setUpControls(m_window);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);

@@ -12,8 +12,8 @@ class EnterAsTab : public QObject
 {
     Q_OBJECT
 public:
-    // Watches every control inside the window, present and added later. The
-    // memos and read-only boxes present now are set up for Tab as well.
+    // Watches every control inside the window, present and added later, and
+    // sets up its memos and read-only boxes for Tab.
     static void install(QWidget *window);
 
 protected:
@@ -21,5 +21,6 @@ protected:
 
 private:
     explicit EnterAsTab(QWidget *window);
+    static void setUpControls(QWidget *window);
     QWidget *m_window;
 };

@@ -136,21 +136,20 @@ void GridWindow::addToolSeparator() { m_toolBar->addSeparator(); }
 
 void GridWindow::addNavigationTools()
 {
-    QStyle *st = style();
     bindKey(QKeySequence(Qt::Key_Home),
-            addTool(QStringLiteral("tbFirst"), QStringLiteral("首项"), st->standardIcon(QStyle::SP_MediaSkipBackward),
+            addTool(QStringLiteral("tbFirst"), QStringLiteral("首项"), ToolIcons::named(QStringLiteral("go-first")),
                     [this] { tbFirstClick(); }, QStringLiteral("Home")),
             true);
     bindKey(QKeySequence(Qt::Key_PageUp),
-            addTool(QStringLiteral("tbPrior"), QStringLiteral("前项"), st->standardIcon(QStyle::SP_MediaSeekBackward),
+            addTool(QStringLiteral("tbPrior"), QStringLiteral("前项"), ToolIcons::named(QStringLiteral("go-previous")),
                     [this] { tbPriorClick(); }, QStringLiteral("PgUp")),
             true);
     bindKey(QKeySequence(Qt::Key_PageDown),
-            addTool(QStringLiteral("tbNext"), QStringLiteral("后项"), st->standardIcon(QStyle::SP_MediaSeekForward),
+            addTool(QStringLiteral("tbNext"), QStringLiteral("后项"), ToolIcons::named(QStringLiteral("go-next")),
                     [this] { tbNextClick(); }, QStringLiteral("PgDn")),
             true);
     bindKey(QKeySequence(Qt::Key_End),
-            addTool(QStringLiteral("tbLast"), QStringLiteral("末项"), st->standardIcon(QStyle::SP_MediaSkipForward),
+            addTool(QStringLiteral("tbLast"), QStringLiteral("末项"), ToolIcons::named(QStringLiteral("go-last")),
                     [this] { tbLastClick(); }, QStringLiteral("End")),
             true);
 }

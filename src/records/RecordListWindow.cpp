@@ -45,26 +45,25 @@ RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *pare
         grid()->setColumns(designed);
 
     // --- the toolbar
-    QStyle *st = style();
     bindKey(QKeySequence(Qt::CTRL | Qt::Key_A),
-            addTool(QStringLiteral("tbNew"), QStringLiteral("新增"), st->standardIcon(QStyle::SP_FileIcon),
+            addTool(QStringLiteral("tbNew"), QStringLiteral("新增"), ToolIcons::named(QStringLiteral("document-new")),
                     [this] { tbNewClick(); }, QStringLiteral("Ctrl+A")),
             false);
     bindKey(QKeySequence(Qt::CTRL | Qt::Key_E),
-            addTool(QStringLiteral("tbEdit"), QStringLiteral("修改"), st->standardIcon(QStyle::SP_FileDialogDetailedView),
+            addTool(QStringLiteral("tbEdit"), QStringLiteral("修改"), ToolIcons::named(QStringLiteral("accessories-text-editor")),
                     [this] { tbEditClick(); }, QStringLiteral("Ctrl+E")),
             false);
     bindKey(QKeySequence(Qt::Key_Delete),
-            addTool(QStringLiteral("tbDel"), QStringLiteral("删除"), st->standardIcon(QStyle::SP_TrashIcon),
+            addTool(QStringLiteral("tbDel"), QStringLiteral("删除"), ToolIcons::named(QStringLiteral("edit-delete")),
                     [this] { tbDelClick(); }, QStringLiteral("Delete")),
             true);
     if (m_session) {
         addToolSeparator();
         bindKey(QKeySequence(Qt::CTRL | Qt::Key_S),
-                addTool(QStringLiteral("tbSave"), QStringLiteral("保存"), st->standardIcon(QStyle::SP_DialogSaveButton),
+                addTool(QStringLiteral("tbSave"), QStringLiteral("保存"), ToolIcons::named(QStringLiteral("document-save")),
                         [this] { tbSaveClick(); }, QStringLiteral("Ctrl+S")),
                 false);
-        addTool(QStringLiteral("tbCancel"), QStringLiteral("取消"), st->standardIcon(QStyle::SP_DialogCancelButton),
+        addTool(QStringLiteral("tbCancel"), QStringLiteral("取消"), ToolIcons::named(QStringLiteral("edit-undo")),
                 [this] { tbCancelClick(); }, QStringLiteral("Esc"));
     }
     addToolSeparator();
@@ -72,7 +71,7 @@ RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *pare
     addToolSeparator();
     addOutputTools(QStringLiteral("tbPrint"), QStringLiteral("tbset"), QStringLiteral("tbExport"));
     addToolSeparator();
-    addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), st->standardIcon(QStyle::SP_DialogCloseButton),
+    addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), ToolIcons::named(QStringLiteral("application-exit")),
             [this] { tbExitClick(); }, QStringLiteral("Esc"));
 
     buildFilterBar();

@@ -55,7 +55,6 @@ StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *pare
         grid()->setColumns(designedGridColumns(config.columns, sums));
 
     // --- the toolbar
-    QStyle *st = style();
     bindKey(QKeySequence(Qt::CTRL | Qt::Key_Q),
             addTool(QStringLiteral("tbQuery"), QStringLiteral("查询"), ToolIcons::query(), [this] { tbQueryClick(); },
                     QStringLiteral("Ctrl+Q")),
@@ -65,7 +64,7 @@ StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *pare
     addToolSeparator();
     addOutputTools(QStringLiteral("tbPrint"), QStringLiteral("tbSet"), QStringLiteral("tbExpert"));
     addToolSeparator();
-    addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), st->standardIcon(QStyle::SP_DialogCloseButton),
+    addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), ToolIcons::named(QStringLiteral("application-exit")),
             [this] { tbExitClick(); }, QStringLiteral("Esc"));
 
     // --- the conditions: the date pair first, then the member's

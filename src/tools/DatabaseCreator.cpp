@@ -364,10 +364,14 @@ bool DatabaseCreator::fill(const QString &connection, QString *error)
         DemoData demo(db, o);
         demo.setProgress([this](int done, int total) {
             report(QStringLiteral("正在生成演示数据：%1 / %2 个客户").arg(done).arg(total), 10 + int(85.0 * done / qMax(1, total)));
+            return !(m_stop && m_stop());
         });
         report(QStringLiteral("正在生成演示数据 ..."), 10);
-        if (!demo.generate(error))
+        if (!demo.generate(error)) {
+            if (*error == DemoData::stoppedError())
+                *error = stoppedError();
             return false;
+        }
     }
     return true;
 }

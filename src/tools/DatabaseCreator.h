@@ -39,6 +39,10 @@ public:
     explicit DatabaseCreator(SetupOptions options);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Asked now and then while demo data is written: true stops the run, and
+    // run() fails with stoppedError(), the old database left as it was.
+    void setStopRequest(std::function<bool()> stop) { m_stop = std::move(stop); }
+    static QString stoppedError() { return QStringLiteral("已取消，原有数据库没有改动。"); }
     const SetupOptions &options() const { return m_options; }
 
     // Whether the target already exists (the file, or the database on the
@@ -75,4 +79,5 @@ private:
 
     SetupOptions m_options;
     Progress m_progress;
+    std::function<bool()> m_stop;
 };

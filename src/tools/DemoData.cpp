@@ -679,8 +679,10 @@ bool DemoData::writeCustomers(QString *error)
     for (int i = 0; i < n; ++i) {
         if (!writeOne(i))
             return failed();
-        if (m_progress && ((i + 1) % 500 == 0 || i + 1 == n))
-            m_progress(i + 1, n);
+        if (m_progress && ((i + 1) % 500 == 0 || i + 1 == n) && !m_progress(i + 1, n)) {
+            *error = stoppedError();
+            return false;
+        }
     }
     for (BatchInserter *b : all)
         if (!b->flush())
@@ -698,6 +700,6 @@ bool DemoData::generate(QString *error)
     const bool ok = loadReferenceData(&err) && writeEmployees(&err) && writeGoods(&err) && writeCustomers(&err)
                     && tr.commit(&err);
     if (!ok && error)
-        *error = QStringLiteral("演示数据生成失败：%1").arg(err);
+        *error = err == stoppedError() ? err : QStringLiteral("演示数据生成失败：%1").arg(err);
     return ok;
 }

@@ -46,8 +46,11 @@ public:
 
     DemoData(const QSqlDatabase &db, Options options);
 
-    // called now and then with the customers written so far
-    void setProgress(std::function<void(int done, int total)> progress) { m_progress = std::move(progress); }
+    // called now and then with the customers written so far; answering false
+    // stops the work, and nothing of it is kept
+    void setProgress(std::function<bool(int done, int total)> progress) { m_progress = std::move(progress); }
+    // The error of a run that was stopped.
+    static QString stoppedError() { return QStringLiteral("已取消"); }
     // Writes everything inside one transaction; nothing is left when it fails.
     bool generate(QString *error);
     const Counts &counts() const { return m_counts; }
@@ -75,7 +78,7 @@ private:
     QSqlDatabase m_db;
     Options m_options;
     quint32 m_state[4] = {};
-    std::function<void(int, int)> m_progress;
+    std::function<bool(int, int)> m_progress;
     Counts m_counts;
 
     // code lists by lower-case type, industry leaves (path, name)

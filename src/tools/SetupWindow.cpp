@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -93,8 +94,29 @@ SetupWindow::SetupWindow(const SetupOptions &defaults, QWidget *parent) : QDialo
     m_driver->setCurrentIndex(index < 0 ? 0 : index);
     connect(m_driver, &QComboBox::currentIndexChanged, this, &SetupWindow::driverChanged);
     connect(m_create, &QPushButton::clicked, this, &SetupWindow::createDatabase);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_close, &QPushButton::clicked, this, &SetupWindow::closeOrStop);
     driverChanged();
+}
+
+// While the database is made, 关闭 is 停止: the old database stays as it was.
+void SetupWindow::closeOrStop()
+{
+    if (m_running)
+        m_stopRequested = true;
+    else
+        QDialog::reject();
+}
+
+void SetupWindow::reject() { closeOrStop(); }
+
+void SetupWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        m_stopRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void SetupWindow::driverChanged()
@@ -133,7 +155,8 @@ void SetupWindow::log(const QString &text, int percent)
         }
     }
     m_log->appendPlainText(text);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // the window stays painted, and 停止 is heard
+    QApplication::processEvents();
 }
 
 bool SetupWindow::createDatabase()
@@ -150,7 +173,8 @@ bool SetupWindow::createDatabase()
         return false;
     }
     m_create->setEnabled(false);
-    m_close->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_driver, m_server, m_database, m_password, m_demo, m_writeConfig})
+        w->setEnabled(false);
     m_progress->setValue(0);
     m_log->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -169,15 +193,25 @@ bool SetupWindow::createDatabase()
     }
     DatabaseCreator creator(o);
     creator.setProgress([this](const QString &text, int percent) { log(text, percent); });
+    creator.setStopRequest([this] { return m_stopRequested; });
     QElapsedTimer timer;
     timer.start();
+    m_running = true;
+    m_stopRequested = false;
+    m_close->setText(QStringLiteral("停止"));
     const bool ok = go && creator.run(&error);
+    m_running = false;
+    m_close->setText(QStringLiteral("关闭"));
     QApplication::restoreOverrideCursor();
     m_create->setEnabled(true);
-    m_close->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_driver, m_database, m_demo, m_writeConfig})
+        w->setEnabled(true);
+    driverChanged();
     if (ok) {
         log(QStringLiteral("完成，用时 %1 秒").arg(timer.elapsed() / 1000.0, 0, 'f', 1), 100);
         ShowMess(QStringLiteral("数据库创建成功！\n%1").arg(creator.targetText()), MessInfo);
+    } else if (error == DatabaseCreator::stoppedError()) {
+        log(error, 0);
     } else if (!error.isEmpty()) {
         log(QStringLiteral("错误：") + error, 0);
         ShowMess(QStringLiteral("数据库创建失败：\n%1").arg(error), MessError);

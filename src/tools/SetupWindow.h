@@ -29,6 +29,9 @@ public:
 
 private:
     void driverChanged();
+    void closeOrStop();
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
     void log(const QString &text, int percent);
 
     SetupOptions m_defaults;
@@ -42,4 +45,6 @@ private:
     QPlainTextEdit *m_log;
     QPushButton *m_create;
     QPushButton *m_close;
+    bool m_running = false;
+    bool m_stopRequested = false;
 };

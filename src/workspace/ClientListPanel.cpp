@@ -6,6 +6,7 @@
 #include "TDlgCltCx.h"
 #include "app/AppState.h"
 #include "app/TdmData.h"
+#include "platform/BusyWork.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "refdata/TreeServices.h"
@@ -217,7 +218,11 @@ void ClientListPanel::openStatement(const SqlStatement &statement, const QString
 {
     // the new rows come in F_ID order: no marker stays behind
     ui->DBGridEh1->clearSortMarkers();
-    const ClientWorkspace::Outcome outcome = m_ws->RefreshClientList(statement, currentTab());
+    ClientWorkspace::Outcome outcome;
+    {
+        BusyWork busy; // a million customers take a moment
+        outcome = m_ws->RefreshClientList(statement, currentTab());
+    }
     reportOutcome(outcome);
     updateCount();
     const bool nothing = outcome && m_ws->QryMain->recordCount() == 0 && !conditions.isEmpty();

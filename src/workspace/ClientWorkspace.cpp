@@ -331,8 +331,11 @@ ClientWorkspace::Outcome ClientWorkspace::deleteCustomer(int currentTab)
     return result;
 }
 
-int ClientWorkspace::bulkSet(const QList<int> &rows, const QString &field, const QVariant &value)
+int ClientWorkspace::bulkSet(const QList<int> &rows, const QString &field, const QVariant &value,
+                             const std::function<bool(int done)> &step, int *stoppedAt)
 {
+    if (stoppedAt)
+        *stoppedAt = -1;
     // the details need not follow each row on the way
     QList<DataSet *> linked;
     for (int n = 1; n <= kTabs; ++n)
@@ -342,7 +345,13 @@ int ClientWorkspace::bulkSet(const QList<int> &rows, const QString &field, const
         }
     const int current = QryMain->currentRow();
     int failed = 0;
-    for (int row : rows) {
+    for (int i = 0; i < rows.size(); ++i) {
+        if (step && !step(i)) {
+            if (stoppedAt)
+                *stoppedAt = i;
+            break;
+        }
+        const int row = rows.at(i);
         if (!QryMain->setCurrentRow(row) || !QryMain->setValue(field, value) || !QryMain->post()) {
             QryMain->cancel();
             ++failed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/DataSet.h"
 #include "records/RecordCatalogue.h"
 #include "workspace/CustomerQuery.h"
@@ -77,7 +79,10 @@ public:
 
     // --- bulk changes of the selected customers (rows of QryMain)
     // Sets the field on each row; returns how many rows could not be changed.
-    int bulkSet(const QList<int> &rows, const QString &field, const QVariant &value);
+    // STEP hears how many rows are done; when it answers false the rest stay
+    // as they are and *stoppedAt tells how many were done.
+    int bulkSet(const QList<int> &rows, const QString &field, const QVariant &value,
+                const std::function<bool(int done)> &step = {}, int *stoppedAt = nullptr);
     // Deletes customers without code and name that have no related records.
     Outcome deleteEmptyCustomers(int *removed = nullptr);
 

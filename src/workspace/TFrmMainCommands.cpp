@@ -12,6 +12,7 @@
 #include "app/TdmData.h"
 #include "platform/Config.h"
 #include "platform/DataGrid.h"
+#include "platform/BusyWork.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "refdata/TFrmCodeMan.h"
@@ -153,9 +154,18 @@ void BulkChange(TFrmMain *w, AskValueMode mode)
                  MessInfo);
         return;
     }
-    const int failed = w->workspace()->bulkSet(QList<int>(selected.cbegin(), selected.cend()),
-                                               industry ? QStringLiteral("F_hangye") : QStringLiteral("F_empName"), value);
-    if (failed > 0)
+    int failed = 0, stoppedAt = -1;
+    {
+        BusyWork busy(industry ? QStringLiteral("正在更改所选客户的行业类型...") : QStringLiteral("正在更改所选客户的业务员..."), w);
+        busy.setTotal(selected.size());
+        failed = w->workspace()->bulkSet(QList<int>(selected.cbegin(), selected.cend()),
+                                         industry ? QStringLiteral("F_hangye") : QStringLiteral("F_empName"), value,
+                                         [&busy](int done) { return busy.step(done); }, &stoppedAt);
+    }
+    if (stoppedAt >= 0)
+        ShowMess(QStringLiteral("已停止：所选的 %1 个客户中已更改 %2 个，其余的没有更改。").arg(selected.size()).arg(stoppedAt - failed),
+                 MessInfo);
+    else if (failed > 0)
         ShowMess(QStringLiteral("所选的 %1 个客户中有 %2 个的%3没有更改成功，请检查数据连接后再试一次！")
                      .arg(selected.size())
                      .arg(failed)

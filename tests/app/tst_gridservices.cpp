@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/GridLayoutStore.h"
 #include "app/TdmData.h"
+#include "platform/BusyWork.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
@@ -19,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QProgressDialog>
 
 using namespace TestSupport;
 
@@ -662,6 +665,20 @@ private slots:
         QCOMPARE(m.at(0).kind, 3);
         QVERIFY2(m.at(0).text.contains(QStringLiteral("单元格文字超过 32767 个字符")), qPrintable(m.at(0).text));
         QCOMPARE(QDir(QDir(m_home.path()).filePath("Documents")).entryList(QDir::Files).size(), before);
+
+        // an export the operator stops: no file, no message
+        BusyWork::setDialogDelay(0);
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QProgressDialog *>(w))
+                    d->cancel();
+        });
+        const int files = QDir(QDir(m_home.path()).filePath("Documents")).entryList(QDir::Files).size();
+        QVERIFY(t.dm()->ExportGridToExcel(&f.grid, QStringLiteral("停止")).isEmpty());
+        BusyWork::setDialogDelay(1000);
+        QVERIFY(!s.hasMessages());
+        QCOMPARE(QDir(QDir(m_home.path()).filePath("Documents")).entryList(QDir::Files).size(), files);
+        QVERIFY(!QApplication::overrideCursor());
 
         // a documents folder that cannot be made
         QTemporaryDir other;

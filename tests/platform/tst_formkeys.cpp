@@ -53,6 +53,29 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(focused(), QString("code"));
         QVERIFY(name->focusPolicy() & Qt::ClickFocus); // a click still selects its text
+
+        // memos a window adds after the install, before and after it shows
+        auto *later = static_cast<QPlainTextEdit *>(add(new QPlainTextEdit(&d), "later"));
+        QApplication::processEvents();
+        for (QPlainTextEdit *m : {memo, later}) {
+            m->setFocus();
+            QTest::keyClick(m, Qt::Key_Tab);
+            QVERIFY2(!m->toPlainText().contains(QLatin1Char('\t')), qPrintable(m->objectName()));
+            QVERIFY2(focused() != m->objectName(), qPrintable(m->objectName()));
+        }
+    }
+
+    void memoAddedBeforeTheWindowShows()
+    {
+        QDialog d;
+        auto *l = new QVBoxLayout(&d);
+        EnterAsTab::install(&d);
+        auto *memo = new QPlainTextEdit(&d);
+        l->addWidget(memo);
+        l->addWidget(new QLineEdit(&d));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(memo->tabChangesFocus());
     }
 };
 

@@ -506,6 +506,9 @@ private slots:
         QTest::newRow("sqlite, folder in the way") << "sqlite" << "folder" << QStringLiteral("无法删除上次留下的临时文件");
         QTest::newRow("psql, connection lost") << "psql" << "connection lost" << QStringLiteral("演示数据生成失败");
         QTest::newRow("psql, database in use") << "psql" << "in use" << QStringLiteral("正在被其他连接使用");
+        // the operator's 停止 is one more way for a run to end early
+        QTest::newRow("sqlite, stopped") << "sqlite" << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("psql, stopped") << "psql" << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
     }
     void failedForcedRunKeepsTheOldDatabase()
     {
@@ -587,6 +590,12 @@ private slots:
                 });
                 QVERIFY(!creator.run(&error));
                 QCOMPARE(ended.size(), 1);
+            } else if (failure == "stopped") {
+                DatabaseCreator creator(forced);
+                int asked = 0;
+                creator.setStopRequest([&] { return ++asked == 1; });
+                QVERIFY(!creator.run(&error));
+                QCOMPARE(asked, 1);
             } else if (failure == "in use") {
                 // an administrator's session on the old database, which the tool's login cannot end
                 QVERIFY(Database::openRaw("holder", t.admin(), &error));
