@@ -389,6 +389,7 @@ private slots:
             cut += cutColumns(t, p->grid(tab), table, w.workspace()->detail(tab));
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        p->chooseTab(2);
         screenshot(&w, QStringLiteral("mainwindow-widest-values"));
 
         // a double-click on a title's right border fits the column to its text

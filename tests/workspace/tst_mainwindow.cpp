@@ -109,6 +109,19 @@ QStringList codes(TFrmMain &w)
     return out;
 }
 
+// Presses Tab in the dialog until the focus is in the control NAME; false
+// when forty presses do not get there.
+bool tabTo(QWidget *d, const QString &name)
+{
+    for (int i = 0; i < 40; ++i) {
+        for (QWidget *f = QApplication::focusWidget(); f && f != d; f = f->parentWidget())
+            if (f->objectName() == name)
+                return true;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Tab);
+    }
+    return false;
+}
+
 QString countText(TFrmMain &w) { return child<QLabel>(&w, "lblCLTnum")->text(); }
 QString countOf(int n) { return QStringLiteral("客户总数： %1 个").arg(n); }
 
@@ -342,6 +355,72 @@ private slots:
         QCOMPARE(codes(w), expected);
         QVERIFY(!s.hasMessages());
         QCOMPARE(t.count("t_client"), 6);
+    }
+
+    // A customer added, found and deleted with the keyboard alone: the
+    // menus, a date, a memo, Ctrl+S, the search bar.
+    void aCustomerWithoutTheMouse()
+    {
+        TestDb t;
+        addCustomers(t);
+        Script s;
+        TFrmMain w;
+        start(w);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        // 编辑(E) > 新增, by the keys
+        s.onModal([&](QDialog *d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString("edtName"));
+            QTest::keyClicks(QApplication::focusWidget(), "Keyboard Ltd");
+            QVERIFY(tabTo(d, "dtpeditdate"));
+            QTest::keyClicks(QApplication::focusWidget(), "20260305");
+            QVERIFY(tabTo(d, "Mem"));
+            QTest::keyClicks(QApplication::focusWidget(), "line one");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), "line two");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget()->objectName() != "Mem"); // Tab left the memo
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        });
+        auto *menu = child<QMenu>(&w, "mi200");
+        const auto chooseFromMenu = [&](const char *code) {
+            QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
+            QTRY_VERIFY(menu->isVisible());
+            for (int i = 0; i < 10 && menu->activeAction() != w.action(code); ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QCOMPARE(menu->activeAction(), w.action(code));
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+        chooseFromMenu("201");
+        QVERIFY(s.dialogsShown().size() == 1);
+        QCOMPARE(t.count("t_client", "F_name = 'Keyboard Ltd'"), 1);
+        QCOMPARE(t.scalar("select F_mem from t_client where F_name = 'Keyboard Ltd'").toString(), QString("line one\nline two"));
+        QCOMPARE(t.scalar("select F_editdate from t_client where F_name = 'Keyboard Ltd'").toString().left(10), QString("2026-03-05"));
+
+        // found by the search bar
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // the field box and the value box share Alt+V: it goes from one to the other
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ComboBox1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // 客户名称
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Edit1"));
+        QTest::keyClicks(QApplication::focusWidget(), "Keyboard");
+        QTRY_COMPARE(w.QryMain()->recordCount(), 1);
+        QCOMPARE(w.QryMain()->value(0, "F_name").toString(), QString("Keyboard Ltd"));
+
+        // deleted from the menu: 否 keeps it, 是 deletes it
+        s.answer(2);
+        chooseFromMenu("203");
+        QCOMPARE(s.takeMessages().size(), 1);
+        QCOMPARE(t.count("t_client", "F_name = 'Keyboard Ltd'"), 1);
+        s.answer(1);
+        chooseFromMenu("203");
+        QCOMPARE(s.takeMessages().size(), 1);
+        QCOMPARE(t.count("t_client", "F_name = 'Keyboard Ltd'"), 0);
     }
 
     void industryTreeTakesInTheSubTree()
