@@ -65,12 +65,20 @@ private:
 class Sources
 {
 public:
-    void bind(const QString &name, const DataSource *source) { m_map.insert(name.toLower(), source); }
+    void bind(const QString &name, const DataSource *source)
+    {
+        const QString key = name.toLower();
+        if (!m_map.contains(key))
+            m_names.append(name);
+        m_map.insert(key, source);
+    }
     const DataSource *find(const QString &name) const { return m_map.value(name.toLower()); }
-    QStringList names() const { return m_map.keys(); }
+    // As the program bound them, in that order (the designer lists them so).
+    QStringList names() const { return m_names; }
 
 private:
     QHash<QString, const DataSource *> m_map;
+    QStringList m_names;
 };
 
 } // namespace Rpt
