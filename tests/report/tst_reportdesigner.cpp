@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 using namespace Rpt;
 using namespace TestSupport;
@@ -159,7 +161,7 @@ private slots:
         Bench b;
         Script s;
         auto d = open(b);
-        QCOMPARE(d->windowTitle(), QStringLiteral("报表设计 - 货品清单.fr3[*]"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("报表设计 - 货品清单.fr3"));
         QVERIFY(!d->isModified());
 
         // drag "Name" 10 mm to the right and 1 mm down: it snaps to whole millimetres
@@ -170,7 +172,7 @@ private slots:
         QCOMPARE(obj(d->report(), QStringLiteral("Name")).x, 12.0);
         QCOMPARE(obj(d->report(), QStringLiteral("Name")).y, 0.0);
         QVERIFY(d->isModified());
-        QVERIFY(d->isWindowModified());
+        QCOMPARE(d->windowTitle(), QStringLiteral("报表设计 - 货品清单.fr3 *"));
 
         // arrow keys nudge by half a millimetre; with Shift they resize
         QTest::keyClick(d->view(), Qt::Key_Right);
@@ -214,7 +216,7 @@ private slots:
         d->view()->setFocus();
         QTest::keyClick(d.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!d->isModified());
-        QVERIFY(!d->isWindowModified());
+        QCOMPARE(d->windowTitle(), QStringLiteral("报表设计 - 货品清单.fr3"));
         const Report back = b.load();
         QCOMPARE(back, d->report());
         QCOMPARE(obj(back, QStringLiteral("Name")).x, 12.5);
@@ -292,6 +294,59 @@ private slots:
         d->reject();
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("报表已修改，是否保存？")});
         QCOMPARE(readAll(b.path), QByteArray(kTemplate));
+    }
+
+    void gripsAltAndZoom()
+    {
+        Bench b;
+        Script s;
+        auto d = open(b);
+        clickAt(*d, d->objectRect(QStringLiteral("HdrAmount")).center());
+        // the bottom right grip: both edges follow the mouse, snapped
+        const QRectF box = d->objectRect(QStringLiteral("HdrAmount"));
+        drag(*d, box.bottomRight(), box.bottomRight() + QPointF(7.3, -2.2));
+        QCOMPARE(obj(d->report(), QStringLiteral("HdrAmount")).w, 37.0);
+        QCOMPARE(obj(d->report(), QStringLiteral("HdrAmount")).h, 4.0);
+        QCOMPARE(obj(d->report(), QStringLiteral("HdrAmount")).x, 40.0);
+        // the left grip with Alt: no snapping
+        const QRectF again = d->objectRect(QStringLiteral("HdrAmount"));
+        drag(*d, QPointF(again.left(), again.center().y()), QPointF(again.left() + 3.4, again.center().y()), Qt::AltModifier);
+        const double x = obj(d->report(), QStringLiteral("HdrAmount")).x;
+        QVERIFY2(x > 43.1 && x < 43.7 && qAbs(x - 43) > 0.05, qPrintable(QString::number(x)));
+        QCOMPARE(obj(d->report(), QStringLiteral("HdrAmount")).x + obj(d->report(), QStringLiteral("HdrAmount")).w, 77.0);
+
+        // a move onto another band puts the object into it
+        const QRectF hdr = d->objectRect(QStringLiteral("HdrName"));
+        const QRectF footer = d->objectRect(QStringLiteral("Total"));
+        drag(*d, hdr.center(), QPointF(hdr.center().x() + 100, footer.center().y()));
+        QCOMPARE(d->report().pages[0].data[0].header->objects.size(), 1);
+        QCOMPARE(d->report().pages[0].data[0].footer->objects.size(), 3);
+        QCOMPARE(obj(d->report(), QStringLiteral("HdrName")).x, 100.0);
+        QCOMPARE(d->selectedNames(), QStringList{QStringLiteral("HdrName")});
+
+        // Ctrl+wheel zooms, as does the zoom box
+        auto *zoom = child<QComboBox>(d.get(), "cboZoom");
+        const QString before = zoom->currentText();
+        const QPoint c = viewport(*d)->rect().center();
+        QWheelEvent wheel(c, viewport(*d)->mapToGlobal(c), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(*d), &wheel);
+        QVERIFY(zoom->currentText() != before);
+        zoom->setFocus();
+        zoom->lineEdit()->selectAll();
+        QTest::keyClicks(zoom, "200");
+        QTest::keyClick(zoom, Qt::Key_Return);
+        QCOMPARE(zoom->currentText(), QStringLiteral("200%"));
+        QCOMPARE(d->view()->transform().m11(), 2.0 * d->logicalDpiX() / 25.4);
+
+        // Ctrl+Down picks the next band for the keyboard
+        d->selectObjects({QStringLiteral("Title")});
+        QTest::keyClick(d->view(), Qt::Key_Down, Qt::ControlModifier);
+        QVERIFY(d->selectedNames().isEmpty());
+        QVERIFY(child<QWidget>(d.get(), "grpBand")->isVisible());
+        QVERIFY(child<QWidget>(d.get(), "grpData")->isVisible());
+        s.answer(2);
+        d->reject();
+        s.takeTexts();
     }
 
     void newObjectsAndBands()
@@ -484,7 +539,7 @@ private slots:
         s.onModal([&](QDialog *dialog) {
             auto *d = qobject_cast<ReportDesigner *>(dialog);
             QVERIFY(d);
-            QCOMPARE(d->windowTitle(), QStringLiteral("报表设计 - 新报表.fr3[*]"));
+            QCOMPARE(d->windowTitle(), QStringLiteral("报表设计 - 新报表.fr3"));
             const Report r = d->report();
             QCOMPARE(r.title, QStringLiteral("新报表"));
             QCOMPARE(r.pages.size(), 1);

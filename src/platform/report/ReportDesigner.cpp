@@ -118,11 +118,13 @@ ReportDesigner::ReportDesigner(const QString &templatePath, const Rpt::Report &r
     : QDialog(parent), m_path(templatePath), m_report(report), m_sources(sources)
 {
     setObjectName(QStringLiteral("ReportDesigner"));
-    setWindowTitle(QStringLiteral("报表设计 - %1[*]").arg(fileNameOf(templatePath)));
+    setWindowTitle(QStringLiteral("报表设计 - %1").arg(fileNameOf(templatePath)));
     if (m_report.pages.isEmpty())
         m_report.pages.append(Rpt::Page());
     m_undo = new QUndoStack(this);
-    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        setWindowTitle(QStringLiteral("报表设计 - %1%2").arg(fileNameOf(m_path), clean ? QString() : QStringLiteral(" *")));
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -176,6 +178,15 @@ ReportDesigner::ReportDesigner(const QString &templatePath, const Rpt::Report &r
     connect(m_scene, &Rpt::Design::Scene::editRequested, this, &ReportDesigner::editText);
     connect(m_view, &Rpt::Design::View::nudged, this, &ReportDesigner::nudge);
     connect(m_view, &Rpt::Design::View::zoomStep, this, [this](int steps) { setZoom(m_zoomPercent * std::pow(1.25, steps)); });
+    connect(m_view, &Rpt::Design::View::bandStep, this, [this](int step) {
+        if (m_slots.isEmpty())
+            return;
+        const int current = m_scene->currentSlot();
+        const int next = qBound(0, current < 0 ? (step > 0 ? 0 : int(m_slots.size()) - 1) : current + step, int(m_slots.size()) - 1);
+        m_scene->select({});
+        m_scene->setCurrentSlot(next);
+        m_view->ensureVisible(QRectF(0, m_slots.at(next).top - Rpt::Design::kCaption, 10, Rpt::Design::kCaption + 5));
+    });
     connect(m_view, &Rpt::Design::View::enterPressed, this, [this] {
         const QList<ObjRef> sel = selection();
         if (sel.size() == 1)
@@ -296,6 +307,22 @@ void ReportDesigner::buildToolBar()
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         m_view->addAction(a);
     }
+    // the drawing's own menu (right button or the menu key) holds the same commands
+    auto *actEdit = new QAction(QStringLiteral("编辑文本..."), this);
+    actEdit->setObjectName(QStringLiteral("actEditText"));
+    connect(actEdit, &QAction::triggered, this, [this] {
+        const QList<ObjRef> sel = selection();
+        if (sel.size() == 1)
+            editText(sel.first());
+    });
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    m_view->insertActions(m_actDelete, {actEdit, separator});
+    auto *separator2 = new QAction(this);
+    separator2->setSeparator(true);
+    m_view->addActions({separator2, t->findChild<QAction *>(QStringLiteral("actAddText")), t->findChild<QAction *>(QStringLiteral("actAddLine")),
+                        addData});
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
     t->addSeparator();
     makeAction(t, QStringLiteral("actClose"), QStringLiteral("关闭"), QStringLiteral("window-close"), {}, &ReportDesigner::reject);
 
@@ -353,6 +380,19 @@ void ReportDesigner::buildToolBar()
         m_scene->setCurrentSlot(-1);
         relayout();
     });
+}
+
+void ReportDesigner::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_fitted)
+        return;
+    // the whole width of the paper in sight, never larger than life
+    m_fitted = true;
+    const double mmWide = m_scene->sceneRect().width();
+    const double room = m_view->viewport()->width() - 4;
+    if (mmWide > 0 && room > 100)
+        setZoom(qMin(100.0, std::floor(room / (mmWide * logicalDpiX() / 25.4) * 100)));
 }
 
 void ReportDesigner::setZoom(double percent)

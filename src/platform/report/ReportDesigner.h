@@ -58,6 +58,9 @@ public:
 
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     using ObjRef = Rpt::Design::ObjRef;
 
@@ -147,6 +150,7 @@ private:
             *m_actCopy = nullptr;
     QList<QAction *> m_alignActions;
     double m_zoomPercent = 100;
+    bool m_fitted = false;
 
     // property form
     QGroupBox *m_objectBox = nullptr, *m_bandBox = nullptr, *m_dataBox = nullptr, *m_pageGroup = nullptr;

@@ -52,8 +52,12 @@ PreparedReport render(const Object &o, const QString &pageFont)
     Object c = o;
     c.x = c.y = 0;
     c.stretch = c.stretchToBand = false;
-    if (c.kind == ObjectKind::Text)
+    if (c.kind == ObjectKind::Text) {
+        // a source with holes reads best on one line, cut at the box
+        if (o.text.contains(QLatin1Char('[')))
+            c.wrap = QStringLiteral("none");
         c.text = literalText(o.text);
+    }
     b.objects.append(c);
     p.pageHeader = b;
     Report r;
@@ -186,7 +190,13 @@ void ObjectItem::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *)
         p->drawRect(box);
     }
     if (!m_picture.pages.isEmpty()) {
+        p->save();
+        if (m_object.kind == ObjectKind::Text) {
+            const double fw = m_object.frameWidth;
+            p->setClipRect(box.adjusted(-fw, -fw, fw, fw));
+        }
         m_picture.paintPage(*p, 0, 1.0);
+        p->restore();
     } else {
         p->fillRect(box, QColor(0xf0, 0xf3, 0xf7));
         QPen pen(QColor(0x90, 0x98, 0xa8), 0);
@@ -589,6 +599,10 @@ void View::keyPressEvent(QKeyEvent *event)
 {
     const bool resize = event->modifiers() & Qt::ShiftModifier;
     constexpr double step = 0.5;
+    if ((event->modifiers() & Qt::ControlModifier) && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        emit bandStep(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left: emit nudged(QPointF(-step, 0), resize); return;
     case Qt::Key_Right: emit nudged(QPointF(step, 0), resize); return;

@@ -141,6 +141,7 @@ public:
 
 signals:
     void nudged(const QPointF &delta, bool resize);
+    void bandStep(int step); // Ctrl+Up, Ctrl+Down: the band before or after
     void zoomStep(int steps);
     void enterPressed();
 
