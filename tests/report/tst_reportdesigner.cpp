@@ -69,7 +69,8 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 struct Bench
 {
     QTemporaryDir dir;
-    TableSource goods{{QStringLiteral("F_name"), QStringLiteral("F_amount"), QStringLiteral("F_code")}, {{QStringLiteral("螺丝"), 1.5, "A1"}}};
+    TableSource goods{{QStringLiteral("F_name"), QStringLiteral("F_amount"), QStringLiteral("F_code")},
+                      {{QStringLiteral("螺丝"), 1.5, "A1"}}};
     TableSource customers{{QStringLiteral("F_cltName")}, {{QStringLiteral("甲公司")}}};
     Sources sources;
     QString path;
@@ -328,7 +329,8 @@ private slots:
         auto *zoom = child<QComboBox>(d.get(), "cboZoom");
         const QString before = zoom->currentText();
         const QPoint c = viewport(*d)->rect().center();
-        QWheelEvent wheel(c, viewport(*d)->mapToGlobal(c), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(c, viewport(*d)->mapToGlobal(c), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport(*d), &wheel);
         QVERIFY(zoom->currentText() != before);
         zoom->setFocus();
@@ -462,7 +464,8 @@ private slots:
             TextTemplate::parse(text, &errors);
             QVERIFY(!errors.isEmpty());
             QVERIFY(errors.first().position >= errorAt); // at the hole or inside it
-            QVERIFY2(error->text().contains(QStringLiteral("第 %1 个字符").arg(errors.first().position + 1)), qPrintable(error->text()));
+            QVERIFY2(error->text().contains(QStringLiteral("第 %1 个字符").arg(errors.first().position + 1)),
+                     qPrintable(error->text()));
             QVERIFY(error->text().contains(errors.first().message));
             QCOMPARE(edit->textCursor().position(), errors.first().position);
             // mended in place, it is accepted
@@ -473,7 +476,8 @@ private slots:
         const QPoint p = at(*d, d->objectRect(QStringLiteral("Total")).center());
         QTest::mouseDClick(viewport(*d), Qt::LeftButton, {}, p);
         QCOMPARE(s.dialogsShown(), QStringList{QStringLiteral("ReportTextEditor")});
-        QCOMPARE(obj(d->report(), QStringLiteral("Total")).text, errorAt < 0 ? text : QStringLiteral("总计：[SUM(frxDM.\"F_amount\")]"));
+        QCOMPARE(obj(d->report(), QStringLiteral("Total")).text,
+                 errorAt < 0 ? text : QStringLiteral("总计：[SUM(frxDM.\"F_amount\")]"));
 
         // the form's text field does not take it either, and says where
         auto *field = child<QLineEdit>(d.get(), "edtObjText");
@@ -568,7 +572,8 @@ private slots:
     void foreignFileIsNamedAndKept_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("another engine") << QByteArray("<?xml version=\"1.0\"?><TfrxReport Version=\"4\"><TfrxMemoView/></TfrxReport>");
+        QTest::newRow("another engine") << QByteArray(
+            "<?xml version=\"1.0\"?><TfrxReport Version=\"4\"><TfrxMemoView/></TfrxReport>");
         QTest::newRow("broken") << QByteArray("<report version=\"1\"><page><text>");
     }
     void foreignFileIsNamedAndKept()

@@ -86,11 +86,16 @@ bool removeData(QList<Rpt::Data> &list, const Rpt::Data *d)
 QString objectPrefix(Rpt::ObjectKind k)
 {
     switch (k) {
-    case Rpt::ObjectKind::Text: return QStringLiteral("Memo");
-    case Rpt::ObjectKind::Line: return QStringLiteral("Line");
-    case Rpt::ObjectKind::Picture: return QStringLiteral("Picture");
-    case Rpt::ObjectKind::CheckBox: return QStringLiteral("CheckBox");
-    case Rpt::ObjectKind::Chart: return QStringLiteral("Chart");
+    case Rpt::ObjectKind::Text:
+        return QStringLiteral("Memo");
+    case Rpt::ObjectKind::Line:
+        return QStringLiteral("Line");
+    case Rpt::ObjectKind::Picture:
+        return QStringLiteral("Picture");
+    case Rpt::ObjectKind::CheckBox:
+        return QStringLiteral("CheckBox");
+    case Rpt::ObjectKind::Chart:
+        return QStringLiteral("Chart");
     }
     return QStringLiteral("Memo");
 }
@@ -114,7 +119,8 @@ const char *const kPapers[] = {"A4", "A5", "A3", "B5", "letter", "custom"};
 
 // ------------------------------------------------------------------ opening
 
-ReportDesigner::ReportDesigner(const QString &templatePath, const Rpt::Report &report, const Rpt::Sources &sources, QWidget *parent)
+ReportDesigner::ReportDesigner(const QString &templatePath, const Rpt::Report &report, const Rpt::Sources &sources,
+                               QWidget *parent)
     : QDialog(parent), m_path(templatePath), m_report(report), m_sources(sources)
 {
     setObjectName(QStringLiteral("ReportDesigner"));
@@ -182,7 +188,8 @@ ReportDesigner::ReportDesigner(const QString &templatePath, const Rpt::Report &r
         if (m_slots.isEmpty())
             return;
         const int current = m_scene->currentSlot();
-        const int next = qBound(0, current < 0 ? (step > 0 ? 0 : int(m_slots.size()) - 1) : current + step, int(m_slots.size()) - 1);
+        const int next =
+            qBound(0, current < 0 ? (step > 0 ? 0 : int(m_slots.size()) - 1) : current + step, int(m_slots.size()) - 1);
         m_scene->select({});
         m_scene->setCurrentSlot(next);
         m_view->ensureVisible(QRectF(0, m_slots.at(next).top - Rpt::Design::kCaption, 10, Rpt::Design::kCaption + 5));
@@ -207,15 +214,16 @@ ReportDesigner::ReportDesigner(const QString &templatePath, const Rpt::Report &r
 
 ReportDesigner::~ReportDesigner() = default;
 
-bool ReportDesigner::design(const QString &templatePath, const Rpt::Sources &sources, std::function<void(const Rpt::Report &)> preview,
-                            QWidget *parent)
+bool ReportDesigner::design(const QString &templatePath, const Rpt::Sources &sources,
+                            std::function<void(const Rpt::Report &)> preview, QWidget *parent)
 {
     Rpt::Report report;
     const Rpt::LoadResult loaded = Rpt::load(templatePath, &report);
     bool keepOriginal = false;
     if (!loaded.ok()) {
         if (loaded.status != Rpt::LoadStatus::Missing) {
-            ShowMess(loaded.message + QStringLiteral("\n将以空白报表打开；保存时原文件另存为“%1.bak”。").arg(fileNameOf(templatePath)),
+            ShowMess(loaded.message
+                         + QStringLiteral("\n将以空白报表打开；保存时原文件另存为“%1.bak”。").arg(fileNameOf(templatePath)),
                      MessWarning);
             keepOriginal = true;
         }
@@ -236,10 +244,14 @@ void ReportDesigner::setPreview(std::function<void(const Rpt::Report &)> preview
 
 // ------------------------------------------------------------------ tool bars
 
-QAction *ReportDesigner::makeAction(QToolBar *bar, const QString &name, const QString &text, const QString &icon, const QKeySequence &key,
-                                   void (ReportDesigner::*slot)())
+QAction *ReportDesigner::makeAction(QToolBar *bar, const QString &name, const QString &text, const QString &icon,
+                                    const QKeySequence &key, void (ReportDesigner::*slot)())
 {
-    QAction *a = bar->addAction(ToolIcons::named(icon), text, this, slot);
+    // what was typed into the form counts before the command: tool buttons take no focus
+    QAction *a = bar->addAction(ToolIcons::named(icon), text, this, [this, slot] {
+        commitPending();
+        (this->*slot)();
+    });
     a->setObjectName(name);
     if (!key.isEmpty()) {
         a->setShortcut(key);
@@ -252,9 +264,9 @@ void ReportDesigner::buildToolBar()
 {
     QToolBar *t = m_toolBar;
     makeAction(t, QStringLiteral("actSave"), QStringLiteral("保存"), QStringLiteral("document-save"), QKeySequence::Save,
-              &ReportDesigner::saveCommand);
+               &ReportDesigner::saveCommand);
     m_actPreview = makeAction(t, QStringLiteral("actPreview"), QStringLiteral("预览"), QStringLiteral("document-print-preview"),
-                             QKeySequence(Qt::CTRL | Qt::Key_P), &ReportDesigner::previewCommand);
+                              QKeySequence(Qt::CTRL | Qt::Key_P), &ReportDesigner::previewCommand);
     m_actPreview->setEnabled(false);
     t->addSeparator();
     m_actUndo = t->addAction(ToolIcons::named(QStringLiteral("edit-undo")), QStringLiteral("撤销"), m_undo, &QUndoStack::undo);
@@ -267,23 +279,26 @@ void ReportDesigner::buildToolBar()
     m_actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
     m_actRedo->setEnabled(false);
     connect(m_undo, &QUndoStack::canRedoChanged, m_actRedo, &QAction::setEnabled);
-    connect(m_undo, &QUndoStack::undoTextChanged, this, [this](const QString &s) { m_actUndo->setToolTip(QStringLiteral("撤销") + s); });
-    connect(m_undo, &QUndoStack::redoTextChanged, this, [this](const QString &s) { m_actRedo->setToolTip(QStringLiteral("重做") + s); });
+    connect(m_undo, &QUndoStack::undoTextChanged, this,
+            [this](const QString &s) { m_actUndo->setToolTip(QStringLiteral("撤销") + s); });
+    connect(m_undo, &QUndoStack::redoTextChanged, this,
+            [this](const QString &s) { m_actRedo->setToolTip(QStringLiteral("重做") + s); });
     t->addSeparator();
     makeAction(t, QStringLiteral("actAddText"), QStringLiteral("新增文本"), QStringLiteral("accessories-text-editor"), {},
-              &ReportDesigner::addText);
-    makeAction(t, QStringLiteral("actAddLine"), QStringLiteral("新增线条"), QStringLiteral("list-remove"), {}, &ReportDesigner::addLine);
-    QAction *addData = makeAction(t, QStringLiteral("actAddData"), QStringLiteral("新增数据带"), QStringLiteral("x-office-spreadsheet"), {},
-                                 &ReportDesigner::addData);
+               &ReportDesigner::addText);
+    makeAction(t, QStringLiteral("actAddLine"), QStringLiteral("新增线条"), QStringLiteral("list-remove"), {},
+               &ReportDesigner::addLine);
+    QAction *addData = makeAction(t, QStringLiteral("actAddData"), QStringLiteral("新增数据带"),
+                                  QStringLiteral("x-office-spreadsheet"), {}, &ReportDesigner::addData);
     m_bandMenu = new QMenu(this);
     const struct
     {
         int kind;
         const char *name, *text;
     } bands[] = {{NewData, "actBandData", "主数据带"},         {NewDetail, "actBandDetail", "从数据带（当前数据带之下）"},
-                 {NewHeader, "actBandHeader", "数据头"},      {NewFooter, "actBandFooter", "数据尾"},
+                 {NewHeader, "actBandHeader", "数据头"},       {NewFooter, "actBandFooter", "数据尾"},
                  {NewGroup, "actBandGroup", "分组页眉和页脚"}, {NewTitle, "actBandTitle", "报表标题"},
-                 {NewSummary, "actBandSummary", "报表合计"},  {NewPageHeader, "actBandPageHeader", "页眉"},
+                 {NewSummary, "actBandSummary", "报表合计"},   {NewPageHeader, "actBandPageHeader", "页眉"},
                  {NewPageFooter, "actBandPageFooter", "页脚"}};
     for (const auto &b : bands) {
         QAction *a = m_bandMenu->addAction(QString::fromUtf8(b.text), this, [this, kind = b.kind] { addBand(kind); });
@@ -294,13 +309,13 @@ void ReportDesigner::buildToolBar()
     addData->setMenu(m_bandMenu);
     if (auto *button = qobject_cast<QToolButton *>(t->widgetForAction(addData)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
-    m_actDelete = makeAction(t, QStringLiteral("actDelete"), QStringLiteral("删除"), QStringLiteral("edit-delete"), QKeySequence::Delete,
-                            &ReportDesigner::deleteSelection);
+    m_actDelete = makeAction(t, QStringLiteral("actDelete"), QStringLiteral("删除"), QStringLiteral("edit-delete"),
+                             QKeySequence::Delete, &ReportDesigner::deleteSelection);
     t->addSeparator();
     m_actCopy = makeAction(t, QStringLiteral("actCopy"), QStringLiteral("复制"), QStringLiteral("edit-copy"), QKeySequence::Copy,
-                          &ReportDesigner::copySelection);
-    m_actPaste = makeAction(t, QStringLiteral("actPaste"), QStringLiteral("粘贴"), QStringLiteral("edit-paste"), QKeySequence::Paste,
-                           &ReportDesigner::paste);
+                           &ReportDesigner::copySelection);
+    m_actPaste = makeAction(t, QStringLiteral("actPaste"), QStringLiteral("粘贴"), QStringLiteral("edit-paste"),
+                            QKeySequence::Paste, &ReportDesigner::paste);
     // these act on the objects only while the drawing has the focus; in a
     // field they are the field's own
     for (QAction *a : {m_actDelete, m_actCopy, m_actPaste}) {
@@ -320,22 +335,23 @@ void ReportDesigner::buildToolBar()
     m_view->insertActions(m_actDelete, {actEdit, separator});
     auto *separator2 = new QAction(this);
     separator2->setSeparator(true);
-    m_view->addActions({separator2, t->findChild<QAction *>(QStringLiteral("actAddText")), t->findChild<QAction *>(QStringLiteral("actAddLine")),
-                        addData});
+    m_view->addActions({separator2, t->findChild<QAction *>(QStringLiteral("actAddText")),
+                        t->findChild<QAction *>(QStringLiteral("actAddLine")), addData});
     m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
     t->addSeparator();
-    makeAction(t, QStringLiteral("actClose"), QStringLiteral("关闭"), QStringLiteral("window-close"), {}, &ReportDesigner::reject);
+    makeAction(t, QStringLiteral("actClose"), QStringLiteral("关闭"), QStringLiteral("window-close"), {},
+               &ReportDesigner::reject);
 
     QToolBar *a = m_alignBar;
     m_alignActions = {
         makeAction(a, QStringLiteral("actAlignLeft"), QStringLiteral("左对齐"), QStringLiteral("format-justify-left"), {},
-                  &ReportDesigner::alignLeft),
+                   &ReportDesigner::alignLeft),
         makeAction(a, QStringLiteral("actAlignRight"), QStringLiteral("右对齐"), QStringLiteral("format-justify-right"), {},
-                  &ReportDesigner::alignRight),
+                   &ReportDesigner::alignRight),
         makeAction(a, QStringLiteral("actAlignTop"), QStringLiteral("顶端对齐"), QStringLiteral("align-vertical-top"), {},
-                  &ReportDesigner::alignTop),
+                   &ReportDesigner::alignTop),
         makeAction(a, QStringLiteral("actAlignBottom"), QStringLiteral("底端对齐"), QStringLiteral("align-vertical-bottom"), {},
-                  &ReportDesigner::alignBottom),
+                   &ReportDesigner::alignBottom),
         makeAction(a, QStringLiteral("actSameWidth"), QStringLiteral("同宽"), QString(), {}, &ReportDesigner::sameWidth),
         makeAction(a, QStringLiteral("actSameHeight"), QStringLiteral("同高"), QString(), {}, &ReportDesigner::sameHeight),
     };
@@ -348,8 +364,8 @@ void ReportDesigner::buildToolBar()
     m_zoom->setObjectName(QStringLiteral("cboZoom"));
     m_zoom->setEditable(true);
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
-    m_zoom->addItems({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
-                      QStringLiteral("300%")});
+    m_zoom->addItems({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
+                      QStringLiteral("200%"), QStringLiteral("300%")});
     m_zoom->setMinimumContentsLength(5);
     zoomLabel->setBuddy(m_zoom);
     a->addWidget(m_zoom);
@@ -362,8 +378,9 @@ void ReportDesigner::buildToolBar()
     };
     connect(m_zoom, &QComboBox::activated, this, applyZoom);
     connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, applyZoom);
-    for (const auto &[key, steps] : {std::pair{QKeySequence(QKeySequence::ZoomIn), 1}, std::pair{QKeySequence(QKeySequence::ZoomOut), -1},
-                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1}}) {
+    for (const auto &[key, steps] :
+         {std::pair{QKeySequence(QKeySequence::ZoomIn), 1}, std::pair{QKeySequence(QKeySequence::ZoomOut), -1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1}}) {
         auto *z = new QAction(this);
         z->setShortcut(key);
         connect(z, &QAction::triggered, this, [this, s = steps] { setZoom(m_zoomPercent * std::pow(1.25, s)); });
@@ -645,14 +662,29 @@ void ReportDesigner::updateBandMenu()
     for (QAction *a : m_bandMenu->actions()) {
         switch (a->data().toInt()) {
         case NewDetail:
-        case NewGroup: a->setEnabled(d); break;
-        case NewHeader: a->setEnabled(d && !d->header); break;
-        case NewFooter: a->setEnabled(d && !d->footer); break;
-        case NewTitle: a->setEnabled(!p.reportTitle); break;
-        case NewSummary: a->setEnabled(!p.summary); break;
-        case NewPageHeader: a->setEnabled(!p.pageHeader); break;
-        case NewPageFooter: a->setEnabled(!p.pageFooter); break;
-        default: a->setEnabled(true);
+        case NewGroup:
+            a->setEnabled(d);
+            break;
+        case NewHeader:
+            a->setEnabled(d && !d->header);
+            break;
+        case NewFooter:
+            a->setEnabled(d && !d->footer);
+            break;
+        case NewTitle:
+            a->setEnabled(!p.reportTitle);
+            break;
+        case NewSummary:
+            a->setEnabled(!p.summary);
+            break;
+        case NewPageHeader:
+            a->setEnabled(!p.pageHeader);
+            break;
+        case NewPageFooter:
+            a->setEnabled(!p.pageFooter);
+            break;
+        default:
+            a->setEnabled(true);
         }
     }
 }
@@ -711,10 +743,18 @@ void ReportDesigner::addBand(int kind)
                 made = &owner->groups.last().header;
             }
             break;
-        case NewTitle: add(p.reportTitle, Rpt::BandKind::ReportTitle, 10); break;
-        case NewSummary: add(p.summary, Rpt::BandKind::Summary, 8); break;
-        case NewPageHeader: add(p.pageHeader, Rpt::BandKind::PageHeader, 10); break;
-        case NewPageFooter: add(p.pageFooter, Rpt::BandKind::PageFooter, 8); break;
+        case NewTitle:
+            add(p.reportTitle, Rpt::BandKind::ReportTitle, 10);
+            break;
+        case NewSummary:
+            add(p.summary, Rpt::BandKind::Summary, 8);
+            break;
+        case NewPageHeader:
+            add(p.pageHeader, Rpt::BandKind::PageHeader, 10);
+            break;
+        case NewPageFooter:
+            add(p.pageFooter, Rpt::BandKind::PageFooter, 8);
+            break;
         }
         // the new band becomes the current one
         const QList<Slot> after = Rpt::Design::bandSlots(p);
@@ -731,9 +771,8 @@ void ReportDesigner::deleteSelection()
     if (!sel.isEmpty()) {
         change(QStringLiteral("删除"), [&] {
             QList<ObjRef> order = sel;
-            std::sort(order.begin(), order.end(), [](const ObjRef &a, const ObjRef &b) {
-                return a.slot != b.slot ? a.slot > b.slot : a.index > b.index;
-            });
+            std::sort(order.begin(), order.end(),
+                      [](const ObjRef &a, const ObjRef &b) { return a.slot != b.slot ? a.slot > b.slot : a.index > b.index; });
             for (const ObjRef &r : order)
                 m_slots[r.slot].band->objects.removeAt(r.index);
             m_select = QList<ObjRef>();
@@ -914,18 +953,21 @@ void ReportDesigner::nudge(const QPointF &delta, bool resize)
     const QList<ObjRef> sel = selection();
     if (sel.isEmpty())
         return;
-    change(resize ? QStringLiteral("改变大小") : QStringLiteral("移动"), [&] {
-        for (const ObjRef &r : sel) {
-            Rpt::Object *o = object(r);
-            if (resize) {
-                o->w = round2(qMax(0.0, o->w + delta.x()));
-                o->h = round2(qMax(0.0, o->h + delta.y()));
-            } else {
-                o->x = round2(o->x + delta.x());
-                o->y = round2(qMax(0.0, o->y + delta.y()));
+    change(
+        resize ? QStringLiteral("改变大小") : QStringLiteral("移动"),
+        [&] {
+            for (const ObjRef &r : sel) {
+                Rpt::Object *o = object(r);
+                if (resize) {
+                    o->w = round2(qMax(0.0, o->w + delta.x()));
+                    o->h = round2(qMax(0.0, o->h + delta.y()));
+                } else {
+                    o->x = round2(o->x + delta.x());
+                    o->y = round2(qMax(0.0, o->y + delta.y()));
+                }
             }
-        }
-    }, resize ? 2 : 1);
+        },
+        resize ? 2 : 1);
 }
 
 void ReportDesigner::dropText(const QString &text, const QPointF &scenePos)
@@ -1068,10 +1110,10 @@ QWidget *ReportDesigner::buildForm()
     of->addRow(QStringLiteral("名称(&N)"), m_name);
     m_text = line("edtObjText", [this] { applyText(); });
     of->addRow(QStringLiteral("文本(&T)"), row({m_text, button("btnEditText", QStringLiteral("在编辑窗口中修改文本"), [this] {
-                                                  const QList<ObjRef> sel = selection();
-                                                  if (sel.size() == 1)
-                                                      editText(sel.first());
-                                              })}));
+                                                    const QList<ObjRef> sel = selection();
+                                                    if (sel.size() == 1)
+                                                        editText(sel.first());
+                                                })}));
     m_textError = new QLabel(form);
     m_textError->setObjectName(QStringLiteral("lblTextError"));
     m_textError->setWordWrap(true);
@@ -1079,7 +1121,9 @@ QWidget *ReportDesigner::buildForm()
     m_textError->hide();
     of->addRow(m_textError);
     auto geometry = [this](double Rpt::Object::*field, QDoubleSpinBox **box) {
-        return [this, field, box] { applyObjects(QStringLiteral("修改位置和大小"), [&](Rpt::Object &o) { o.*field = (*box)->value(); }); };
+        return [this, field, box] {
+            applyObjects(QStringLiteral("修改位置和大小"), [&](Rpt::Object &o) { o.*field = (*box)->value(); });
+        };
     };
     m_x = spin("spnX", -1000, 2000, geometry(&Rpt::Object::x, &m_x));
     m_y = spin("spnY", 0, 2000, geometry(&Rpt::Object::y, &m_y));
@@ -1089,8 +1133,9 @@ QWidget *ReportDesigner::buildForm()
     of->addRow(QStringLiteral("上(&Y)"), m_y);
     of->addRow(QStringLiteral("宽(&W)"), m_w);
     of->addRow(QStringLiteral("高(&H)"), m_h);
-    m_fontFamily = combo("cboFont", {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体"), QStringLiteral("仿宋"),
-                                     QStringLiteral("微软雅黑"), QStringLiteral("Arial")},
+    m_fontFamily = combo("cboFont",
+                         {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体"), QStringLiteral("仿宋"),
+                          QStringLiteral("微软雅黑"), QStringLiteral("Arial")},
                          [this] { applyFont(); });
     m_fontFamily->setEditable(true);
     m_fontFamily->setInsertPolicy(QComboBox::NoInsert);
@@ -1114,12 +1159,13 @@ QWidget *ReportDesigner::buildForm()
     });
     m_frameWidth->setSingleStep(0.1);
     of->addRow(QStringLiteral("边框线宽"), m_frameWidth);
-    of->addRow(QStringLiteral("边框颜色"), colorEdit("edtFrameColor", &m_frameColor, QStringLiteral("修改边框"), QStringLiteral("边框颜色"),
-                                                 [](Rpt::Object &o, const QString &v) { o.frameColor = v; }));
+    of->addRow(QStringLiteral("边框颜色"),
+               colorEdit("edtFrameColor", &m_frameColor, QStringLiteral("修改边框"), QStringLiteral("边框颜色"),
+                         [](Rpt::Object &o, const QString &v) { o.frameColor = v; }));
     of->addRow(QStringLiteral("填充"), colorEdit("edtFill", &m_fill, QStringLiteral("修改填充"), QStringLiteral("填充颜色"),
-                                               [](Rpt::Object &o, const QString &v) { o.fill = v; }));
+                                                 [](Rpt::Object &o, const QString &v) { o.fill = v; }));
     of->addRow(QStringLiteral("文字颜色"), colorEdit("edtColor", &m_color, QStringLiteral("修改颜色"), QStringLiteral("文字颜色"),
-                                                 [](Rpt::Object &o, const QString &v) { o.color = v; }));
+                                                     [](Rpt::Object &o, const QString &v) { o.color = v; }));
     m_wrap = combo("cboWrap", {QStringLiteral("按词换行"), QStringLiteral("任意处换行"), QStringLiteral("不换行")}, [this] {
         applyObjects(QStringLiteral("修改换行"), [&](Rpt::Object &o) { o.wrap = QLatin1String(kWrap[m_wrap->currentIndex()]); });
     });
@@ -1127,9 +1173,11 @@ QWidget *ReportDesigner::buildForm()
     auto applyFormat = [this] {
         applyObjects(QStringLiteral("修改格式"), [&](Rpt::Object &o) { o.format = m_format->currentText().trimmed(); });
     };
-    m_format = combo("cboFormat", {QString(), QStringLiteral("number:2"), QStringLiteral("number:0"), QStringLiteral("fixed:2"),
-                                   QStringLiteral("date:yyyy-MM-dd"), QStringLiteral("datetime:yyyy-MM-dd hh:mm"), QStringLiteral("bool:是|否")},
-                     applyFormat);
+    m_format =
+        combo("cboFormat",
+              {QString(), QStringLiteral("number:2"), QStringLiteral("number:0"), QStringLiteral("fixed:2"),
+               QStringLiteral("date:yyyy-MM-dd"), QStringLiteral("datetime:yyyy-MM-dd hh:mm"), QStringLiteral("bool:是|否")},
+              applyFormat);
     m_format->setEditable(true);
     m_format->setInsertPolicy(QComboBox::NoInsert);
     m_format->setToolTip(QStringLiteral("number:N 千分位 N 位小数；fixed:N；date:格式；datetime:格式；bool:是|否"));
@@ -1221,8 +1269,9 @@ QWidget *ReportDesigner::buildForm()
         applyPage(QStringLiteral("修改标题"), [&](Rpt::Report &r, Rpt::Page &) { r.title = m_title->text().trimmed(); });
     });
     pf->addRow(QStringLiteral("报表标题"), m_title);
-    m_paper = combo("cboPaper", {QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A3"), QStringLiteral("B5"), QStringLiteral("Letter"),
-                                 QStringLiteral("自定义")},
+    m_paper = combo("cboPaper",
+                    {QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A3"), QStringLiteral("B5"),
+                     QStringLiteral("Letter"), QStringLiteral("自定义")},
                     [this] {
                         applyPage(QStringLiteral("修改纸张"), [&](Rpt::Report &, Rpt::Page &p) {
                             p.paper = QLatin1String(kPapers[m_paper->currentIndex()]);
@@ -1243,7 +1292,8 @@ QWidget *ReportDesigner::buildForm()
     });
     pf->addRow(m_landscape);
     const char *marginNames[] = {"spnMarginLeft", "spnMarginTop", "spnMarginRight", "spnMarginBottom"};
-    const QString marginLabels[] = {QStringLiteral("左边距"), QStringLiteral("上边距"), QStringLiteral("右边距"), QStringLiteral("下边距")};
+    const QString marginLabels[] = {QStringLiteral("左边距"), QStringLiteral("上边距"), QStringLiteral("右边距"),
+                                    QStringLiteral("下边距")};
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = spin(marginNames[i], 0, 100, [this, i] {
             applyPage(QStringLiteral("修改边距"), [&](Rpt::Report &, Rpt::Page &p) {
@@ -1277,7 +1327,8 @@ void ReportDesigner::loadForm()
     m_pageGroup->setVisible(!o && slot < 0);
     const Rpt::Page &p = page();
     if (o) {
-        m_objectBox->setTitle(sel.size() > 1 ? QStringLiteral("%1 个对象（单位：毫米）").arg(sel.size()) : QStringLiteral("对象（单位：毫米）"));
+        m_objectBox->setTitle(sel.size() > 1 ? QStringLiteral("%1 个对象（单位：毫米）").arg(sel.size())
+                                             : QStringLiteral("对象（单位：毫米）"));
         m_name->setText(o->name);
         m_name->setEnabled(sel.size() == 1);
         m_text->setText(o->text);
@@ -1433,7 +1484,8 @@ void ReportDesigner::applyText()
     Rpt::TextTemplate::parse(text, &errors);
     if (!errors.isEmpty()) {
         // kept in the box, not applied, until it can be read
-        m_textError->setText(QStringLiteral("第 %1 个字符处有误：%2").arg(errors.first().position + 1).arg(errors.first().message));
+        m_textError->setText(
+            QStringLiteral("第 %1 个字符处有误：%2").arg(errors.first().position + 1).arg(errors.first().message));
         m_textError->show();
         return;
     }

@@ -32,7 +32,8 @@ class ReportDesigner : public QDialog
 {
     Q_OBJECT
 public:
-    ReportDesigner(const QString &templatePath, const Rpt::Report &report, const Rpt::Sources &sources, QWidget *parent = nullptr);
+    ReportDesigner(const QString &templatePath, const Rpt::Report &report, const Rpt::Sources &sources,
+                   QWidget *parent = nullptr);
     ~ReportDesigner() override;
 
     // Opens the template (a missing one as a new blank report, one that is
@@ -67,7 +68,7 @@ private:
     void buildToolBar();
     QWidget *buildForm();
     QAction *makeAction(QToolBar *bar, const QString &name, const QString &text, const QString &icon, const QKeySequence &key,
-                       void (ReportDesigner::*slot)());
+                        void (ReportDesigner::*slot)());
 
     // One gesture: EDIT changes the template; an undo step records it.
     void change(const QString &what, const std::function<void()> &edit, int mergeId = -1);

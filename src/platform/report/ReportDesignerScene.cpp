@@ -84,12 +84,21 @@ class BandItem : public QGraphicsItem
 {
 public:
     BandItem(const Scene *scene, int slot, const Slot &s, double width, double marginLeft, double marginRight)
-        : m_scene(scene), m_slot(slot), m_caption(s.caption), m_top(s.top), m_height(s.band->height), m_width(width),
-          m_ml(marginLeft), m_mr(marginRight)
+        : m_scene(scene),
+          m_slot(slot),
+          m_caption(s.caption),
+          m_top(s.top),
+          m_height(s.band->height),
+          m_width(width),
+          m_ml(marginLeft),
+          m_mr(marginRight)
     {
         setAcceptedMouseButtons(Qt::NoButton);
     }
-    QRectF boundingRect() const override { return QRectF(0, m_top - kCaption, m_width, kCaption + m_height).adjusted(-1, -1, 1, 1); }
+    QRectF boundingRect() const override
+    {
+        return QRectF(0, m_top - kCaption, m_width, kCaption + m_height).adjusted(-1, -1, 1, 1);
+    }
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const bool current = m_scene->currentSlot() == m_slot;
@@ -205,7 +214,8 @@ void ObjectItem::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *)
         p->drawLine(box.topLeft(), box.bottomRight());
         p->drawLine(box.topRight(), box.bottomLeft());
         const QString what = m_object.kind == ObjectKind::Chart ? QStringLiteral("图表") : QStringLiteral("图片");
-        drawCaption(p, box.adjusted(1, 0, -1, 0), what + QLatin1Char(' ') + (m_object.text.isEmpty() ? m_object.name : m_object.text),
+        drawCaption(p, box.adjusted(1, 0, -1, 0),
+                    what + QLatin1Char(' ') + (m_object.text.isEmpty() ? m_object.name : m_object.text),
                     QColor(0x40, 0x48, 0x58));
     }
     if (isSelected()) {
@@ -604,13 +614,24 @@ void View::keyPressEvent(QKeyEvent *event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Left: emit nudged(QPointF(-step, 0), resize); return;
-    case Qt::Key_Right: emit nudged(QPointF(step, 0), resize); return;
-    case Qt::Key_Up: emit nudged(QPointF(0, -step), resize); return;
-    case Qt::Key_Down: emit nudged(QPointF(0, step), resize); return;
+    case Qt::Key_Left:
+        emit nudged(QPointF(-step, 0), resize);
+        return;
+    case Qt::Key_Right:
+        emit nudged(QPointF(step, 0), resize);
+        return;
+    case Qt::Key_Up:
+        emit nudged(QPointF(0, -step), resize);
+        return;
+    case Qt::Key_Down:
+        emit nudged(QPointF(0, step), resize);
+        return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: emit enterPressed(); return;
-    default: QGraphicsView::keyPressEvent(event);
+    case Qt::Key_Enter:
+        emit enterPressed();
+        return;
+    default:
+        QGraphicsView::keyPressEvent(event);
     }
 }
 

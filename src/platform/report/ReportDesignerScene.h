@@ -23,7 +23,7 @@ struct Slot
     Data *data = nullptr;   // the data band it belongs to; null for the page's bands
     Group *group = nullptr; // for a group's header and footer
     QString caption;
-    double top = 0;         // scene y of the band's top edge (under its caption)
+    double top = 0; // scene y of the band's top edge (under its caption)
 };
 
 // The page's bands in print order, laid one under the other.
@@ -69,7 +69,7 @@ public:
     static QString mimeType() { return QStringLiteral("application/x-kelmor-report-text"); }
 
 signals:
-    void picked();                                                          // selection or current band changed
+    void picked(); // selection or current band changed
     void placed(const QList<Rpt::Design::ObjRef> &refs, const QList<QRectF> &rects, bool moved);
     void bandHeightChanged(int slot, double height);
     void textDropped(const QString &text, const QPointF &scenePos);
@@ -95,7 +95,7 @@ private:
 
     QList<Slot> m_slots;
     QList<ObjectItem *> m_objects; // in print order
-    QList<ObjectItem *> m_order; // picking order of the selection
+    QList<ObjectItem *> m_order;   // picking order of the selection
     double m_marginLeft = 0, m_marginRight = 0, m_width = 210;
     double m_mmPerPx = 0.25;
     int m_current = -1;
