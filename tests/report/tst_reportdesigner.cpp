@@ -536,6 +536,31 @@ private slots:
         QCOMPARE(obj(b.load(), QStringLiteral("PageNo")).y, saved ? 0.5 : 0.0);
     }
 
+    void saveFailureLosesNothing()
+    {
+        Bench b;
+        Script s;
+        QVERIFY(writeAll(b.path, kTemplate));
+        const QString nowhere = b.dir.filePath(QStringLiteral("没有的文件夹/货品清单.fr3"));
+        ReportDesigner w(nowhere, b.load(), b.sources);
+        w.show();
+        w.selectObjects({QStringLiteral("Title")});
+        QTest::keyClick(w.view(), Qt::Key_Down);
+        // 是 to saving: it cannot be written, so the window stays with the change
+        s.answer(1);
+        w.reject();
+        const QStringList texts = s.takeTexts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.at(1).contains(nowhere) && texts.at(1).contains(QStringLiteral("没有保存")), qPrintable(texts.at(1)));
+        QVERIFY(w.isVisible());
+        QVERIFY(w.isModified());
+        QCOMPARE(obj(w.report(), QStringLiteral("Title")).y, 0.5);
+        s.answer(2);
+        w.reject();
+        QVERIFY(!w.isVisible());
+        s.takeTexts();
+    }
+
     void missingTemplateStartsBlank()
     {
         Bench b(QStringLiteral("新报表.fr3"));

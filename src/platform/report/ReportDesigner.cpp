@@ -586,11 +586,16 @@ bool ReportDesigner::save(QString *error)
     return true;
 }
 
+QString ReportDesigner::saveFailed(const QString &why) const
+{
+    return QStringLiteral("报表模板“%1”没有保存，请检查它所在的文件夹是否存在、能否写入。\n%2").arg(m_path, why);
+}
+
 void ReportDesigner::saveCommand()
 {
     QString error;
     if (!save(&error))
-        ShowMess(QStringLiteral("报表模板“%1”保存失败：%2").arg(fileNameOf(m_path), error), MessError);
+        ShowMess(saveFailed(error), MessError);
 }
 
 void ReportDesigner::previewCommand()
@@ -606,7 +611,7 @@ void ReportDesigner::reject()
     if (isModified() && ShowMess(QStringLiteral("报表已修改，是否保存？"), MessQuestion) == 1) {
         QString error;
         if (!save(&error)) {
-            ShowMess(QStringLiteral("报表模板“%1”保存失败：%2").arg(fileNameOf(m_path), error), MessError);
+            ShowMess(saveFailed(error), MessError);
             return; // stays open: nothing is lost
         }
     }

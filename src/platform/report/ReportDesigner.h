@@ -86,6 +86,7 @@ private:
 
     // commands
     void saveCommand();
+    QString saveFailed(const QString &why) const;
     void previewCommand();
     void addText();
     void addLine();
