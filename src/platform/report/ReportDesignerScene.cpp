@@ -421,11 +421,22 @@ void Scene::setCursorFor(const QPointF &p)
 void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     m_mode = Mode::None;
+    const QPointF p = event->scenePos();
+    if (event->button() == Qt::RightButton) {
+        // the menu that follows acts on what is under the mouse
+        ObjectItem *item = objectAt(p);
+        if (item && !item->isSelected())
+            select({item->ref()});
+        else if (!item)
+            select({});
+        setCurrentSlot(item ? item->ref().slot : slotAt(p.y()));
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
-    const QPointF p = event->scenePos();
     m_press = p;
     const bool adding = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     ObjectItem *item = nullptr;
