@@ -71,7 +71,7 @@ void drawCaption(QPainter *p, const QRectF &box, const QString &text, const QCol
 {
     p->save();
     QFont f;
-    f.setPixelSize(30); // 3 mm at a tenth of a millimetre per unit
+    f.setPixelSize(34); // 3.4 mm at a tenth of a millimetre per unit
     p->setFont(f);
     p->setPen(color);
     p->translate(box.topLeft());
