@@ -110,34 +110,15 @@ void preview(const ReportJob &job, QWidget *parent)
         prepared = prepareReport(report, job);
     }
     Rpt::ReportPreview window(std::move(prepared), parent ? parent : Messages::mainWindow());
-    if (!report.pages.isEmpty()) {
-        const Rpt::Page &p = report.pages.first();
-        Rpt::PageSettings s;
-        s.paper = p.paper;
-        s.width = p.width;
-        s.height = p.height;
-        s.landscape = p.landscape;
-        s.marginLeft = p.marginLeft;
-        s.marginTop = p.marginTop;
-        s.marginRight = p.marginRight;
-        s.marginBottom = p.marginBottom;
+    if (!report.pages.isEmpty())
         window.setReprepare(
             [&report, &job](const Rpt::PageSettings &s) {
-                for (Rpt::Page &p : report.pages) {
-                    p.paper = s.paper;
-                    p.width = s.width;
-                    p.height = s.height;
-                    p.landscape = s.landscape;
-                    p.marginLeft = s.marginLeft;
-                    p.marginTop = s.marginTop;
-                    p.marginRight = s.marginRight;
-                    p.marginBottom = s.marginBottom;
-                }
+                for (Rpt::Page &p : report.pages)
+                    Rpt::applySettings(s, &p);
                 BusyWork busy;
                 return prepareReport(report, job);
             },
-            s);
-    }
+            Rpt::settingsOf(report.pages.first()));
     execModal(&window);
 }
 

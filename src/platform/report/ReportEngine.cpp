@@ -358,8 +358,13 @@ private:
         QStringList out;
         const QFontMetricsF &fm = metrics(font);
         for (const QString &par : text.split(QLatin1Char('\n'))) {
-            if (mode == QTextOption::NoWrap || par.isEmpty() || fm.horizontalAdvance(par) <= widthUnits) {
+            if (par.isEmpty() || fm.horizontalAdvance(par) <= widthUnits) {
                 out.append(par);
+                continue;
+            }
+            // one line: what does not fit is cut short, and says so
+            if (mode == QTextOption::NoWrap) {
+                out.append(fm.elidedText(par, Qt::ElideRight, widthUnits));
                 continue;
             }
             QTextLayout layout(par, font);

@@ -54,6 +54,32 @@ QString documentsDir()
 }
 } // namespace
 
+PageSettings settingsOf(const Page &p)
+{
+    PageSettings s;
+    s.paper = p.paper;
+    s.width = p.width;
+    s.height = p.height;
+    s.landscape = p.landscape;
+    s.marginLeft = p.marginLeft;
+    s.marginTop = p.marginTop;
+    s.marginRight = p.marginRight;
+    s.marginBottom = p.marginBottom;
+    return s;
+}
+
+void applySettings(const PageSettings &s, Page *p)
+{
+    p->paper = s.paper;
+    p->width = s.width;
+    p->height = s.height;
+    p->landscape = s.landscape;
+    p->marginLeft = s.marginLeft;
+    p->marginTop = s.marginTop;
+    p->marginRight = s.marginRight;
+    p->marginBottom = s.marginBottom;
+}
+
 // ------------------------------------------------------------------ pages
 
 PagesView::PagesView(QWidget *parent) : QAbstractScrollArea(parent)
@@ -182,10 +208,22 @@ void PagesView::paintEvent(QPaintEvent *)
     }
 }
 
+void PagesView::setFit(Fit fit)
+{
+    m_fit = fit;
+    if (fit == Fit::Width)
+        setScale(fitWidthScale());
+    else if (fit == Fit::Page)
+        setScale(fitPageScale());
+}
+
 void PagesView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
+    if (m_fit != Fit::None)
+        setFit(m_fit);
+    else
+        relayout();
 }
 
 void PagesView::scrollContentsBy(int, int) { viewport()->update(); }
@@ -326,6 +364,7 @@ void ReportPreview::setReport(PreparedReport report)
     m_hitPage = m_hitItem = -1;
     fillOutline();
     applyZoom();
+    m_view->showPage(0);
     m_status->setText(m_report.warnings.join(QStringLiteral("；")));
     m_status->setToolTip(m_report.warnings.join(QLatin1Char('\n')));
     updatePageControls(m_report.pageCount() ? 0 : -1);
@@ -348,12 +387,14 @@ void ReportPreview::fillOutline()
 void ReportPreview::applyZoom()
 {
     const QString z = m_zoom->currentText();
-    if (m_zoom->currentIndex() == 0)
-        m_view->setScale(m_view->fitWidthScale());
-    else if (m_zoom->currentIndex() == 1)
-        m_view->setScale(m_view->fitPageScale());
-    else
+    if (m_zoom->currentIndex() == 0) {
+        m_view->setFit(PagesView::Fit::Width);
+    } else if (m_zoom->currentIndex() == 1) {
+        m_view->setFit(PagesView::Fit::Page);
+    } else {
+        m_view->setFit(PagesView::Fit::None);
         m_view->setScale(QString(z).remove(QLatin1Char('%')).toDouble() / 100 * logicalDpiX() / 25.4);
+    }
 }
 
 void ReportPreview::updatePageControls(int page)

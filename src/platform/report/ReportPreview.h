@@ -33,6 +33,9 @@ public:
     void showPage(int page);
     int currentPage() const;
     void setHighlight(int page, const QRectF &mmRect);
+    // Keeps fitting the pages to the view as it changes size.
+    enum class Fit { None, Width, Page };
+    void setFit(Fit fit);
 
 signals:
     void currentPageChanged(int page);
@@ -53,6 +56,7 @@ private:
     int m_highlightPage = -1;
     QRectF m_highlight;
     int m_lastPage = -1;
+    Fit m_fit = Fit::None;
 };
 
 // Page settings the operator changes in 页面设置.
@@ -63,6 +67,11 @@ struct PageSettings
     bool landscape = false;
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
 };
+
+struct Page;
+// A page's settings, and the settings put on a page.
+PageSettings settingsOf(const Page &page);
+void applySettings(const PageSettings &settings, Page *page);
 
 // The preview of a report: print, page setup, export, save and open a
 // prepared report, zoom, pages, find and an outline of the pages.
