@@ -271,6 +271,10 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent) : QDialog(p
                &ReportPreview::nextPage);
     addCommand(QStringLiteral("actLast"), QStringLiteral("末页"), QStringLiteral("go-last"), QKeySequence(Qt::CTRL | Qt::Key_End),
                &ReportPreview::lastPage);
+    // the page buttons show their pictures only: the tool bar must hold the find box
+    for (const char *name : {"actFirst", "actPrior", "actNext", "actLast"})
+        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(findChild<QAction *>(QLatin1String(name)))))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->addSeparator();
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(QStringLiteral("cbbZoom"));
@@ -283,12 +287,15 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent) : QDialog(p
     m_findText->setObjectName(QStringLiteral("edtFind"));
     m_findText->setPlaceholderText(QStringLiteral("查找"));
     m_findText->setClearButtonEnabled(true);
-    m_findText->setMaximumWidth(160);
+    m_findText->setMinimumWidth(120);
+    m_findText->setMaximumWidth(180);
     m_toolBar->addWidget(m_findText);
-    auto *findNext = new QAction(ToolIcons::named(QStringLiteral("edit-find")), QStringLiteral("查找下一个"), this);
+    auto *findNext = new QAction(ToolIcons::named(QStringLiteral("edit-find")), QStringLiteral("查找"), this);
+    findNext->setToolTip(QStringLiteral("查找下一个（F3）"));
     findNext->setObjectName(QStringLiteral("actFindNext"));
     findNext->setShortcut(QKeySequence(Qt::Key_F3));
     auto *findPrior = new QAction(QStringLiteral("上一个"), this);
+    findPrior->setToolTip(QStringLiteral("查找上一个（Shift+F3）"));
     findPrior->setObjectName(QStringLiteral("actFindPrior"));
     findPrior->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     m_toolBar->addAction(findNext);
@@ -313,7 +320,7 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent) : QDialog(p
     split->addWidget(m_outline);
     split->addWidget(m_view);
     split->setStretchFactor(1, 1);
-    split->setSizes({110, 890});
+    split->setSizes({90, 910});
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
 
