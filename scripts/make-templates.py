@@ -240,20 +240,18 @@ def list_footer(cols, ds, width):
     return (7, [page_numbers(2, width)])
 
 
-def list_header(title, width, memo_date=True, lines=()):
-    """Company name, title, the window's date range and the print date, and
-    any lines of the report's own."""
+def list_header(title, width, memo_date=True, left=None):
+    """Company name, title, then on one line the window's date range (or
+    LEFT, a line of the report's own) and the print date."""
     objs = [text(0, 0, width, 6, "[CompanyName]", font=COMPANY, align="center"),
             text(0, 6, width, 9, title, font=TITLE, align="center", name="Title")]
     y = 16
     if memo_date:
         objs.append(text(0, y, width * 0.6, 5, "统计日期：", font="宋体,9", name="MemoDate"))
-    objs.append(text(width * 0.6, y, width * 0.4, 5, "打印日期：[Date]", font="宋体,9", align="right", fmt=DATE))
-    y += 5
-    for content in lines:
-        objs.append(text(0, y, width, 5.5, content, font="宋体,9.5"))
-        y += 5.5
-    return (y + 1.5, objs)
+    elif left:
+        objs.append(text(0, y, width * 0.78, 5, left, font="宋体,9.5", wrap="none"))
+    objs.append(text(width * 0.78, y, width * 0.22, 5, "打印日期：[Date]", font="宋体,9", align="right", fmt=DATE))
+    return (y + 6.5, objs)
 
 
 def list_report(title, cols, ds="frxDM", landscape=False, memo_date=True, unit="条", lines=(), if_empty=False,
@@ -270,7 +268,7 @@ def list_report(title, cols, ds="frxDM", landscape=False, memo_date=True, unit="
 # --------------------------------------------------------------- the lists
 
 def activity_cols(statistics):
-    cols = [seq(), date("联系日期", "F_date"), code("客户编号", "F_code", 20), Col("客户名称", "F_name", 44)]
+    cols = [seq(), date("联系日期", "F_date"), code("客户编号", "F_code", 22), Col("客户名称", "F_name", 44)]
     if statistics:
         cols += [Col("客户类型", "F_type", 16), Col("城市", "F_city", 16)]
     cols += [Col("业务员", "c_empName", 14), Col("联系主题", "F_caption", 22 if statistics else 24),
@@ -281,11 +279,11 @@ def activity_cols(statistics):
 
 
 def quotation_cols(statistics):
-    cols = [seq(), date("报价日期", "F_date"), code("报价单号", "F_billcode", 23)]
+    cols = [seq(), date("报价日期", "F_date"), code("报价单号", "F_billcode", 24)]
     if statistics:
         cols += [Col("客户名称", "F_name", 42), Col("客户类型", "c_type", 16), Col("业务员", "c_empName", 14)]
     else:
-        cols += [code("客户编号", "F_code", 20), Col("客户名称", "F_name", 42), code("商品编号", "F_GDcode", 14)]
+        cols += [code("客户编号", "F_code", 22), Col("客户名称", "F_name", 42), code("商品编号", "F_GDcode", 14)]
     cols += [Col("商品名称", "F_GDname", 30), Col("类型", "F_type", 16), Col("规格", "F_spec", 16),
              Col("单位", "F_unit", 9, "center"), number("数量", "F_amount", 12, None), number("单价", "F_price", 19, MONEY, None),
              number("金额", "F_totalprice", 23), Col("备注", "F_mem", 28 if statistics else 24)]
@@ -293,7 +291,7 @@ def quotation_cols(statistics):
 
 
 def contract_cols(statistics):
-    cols = [seq(), date("合同日期", "F_date"), code("合同编号", "F_HTcode", 22), Col("合同名称", "F_HTname", 36),
+    cols = [seq(), date("合同日期", "F_date"), code("合同编号", "F_HTcode", 24), Col("合同名称", "F_HTname", 36),
             Col("客户名称", "F_name", 42)]
     if statistics:
         cols += [Col("业务员", "c_empName", 14)]
@@ -305,7 +303,7 @@ def contract_cols(statistics):
 
 
 def visit_cols(statistics):
-    cols = [seq(), date("回访日期", "F_date"), code("客户编号", "F_code", 20), Col("客户名称", "F_name", 44)]
+    cols = [seq(), date("回访日期", "F_date"), code("客户编号", "F_code", 22), Col("客户名称", "F_name", 44)]
     if statistics:
         cols += [code("电话", "F_phone", 24), Col("省份", "F_province", 14)]
     wide = 66 if statistics else 85
@@ -314,7 +312,7 @@ def visit_cols(statistics):
 
 
 def complaint_cols(statistics):
-    cols = [seq(), date("投诉日期", "F_date"), code("客户编号", "F_code", 20), Col("客户名称", "F_name", 42),
+    cols = [seq(), date("投诉日期", "F_date"), code("客户编号", "F_code", 22), Col("客户名称", "F_name", 42),
             code("电话", "F_phone", 24)]
     if statistics:
         cols += [Col("省份", "F_province", 14)]
@@ -346,14 +344,14 @@ def templates():
     t["frTSdetailTj"] = list_report("客户投诉反馈统计列表", complaint_cols(True), landscape=True)
 
     t["frOutXiaoShouDeptCX"] = list_report("客户商品销售查询统计列表", [
-        seq(), code("销售单号", "F_code", 23), date("制单日期", "F_date"), Col("客户名称", "F_CLTname", 40),
-        code("原始单号", "F_OLDcode", 20), Col("发货人", "F_FHemp", 13), date("发货日期", "F_FHdate"),
+        seq(), code("销售单号", "F_code", 24), date("制单日期", "F_date"), Col("客户名称", "F_CLTname", 36),
+        code("原始单号", "F_OLDcode", 18), Col("发货人", "F_FHemp", 13), date("发货日期", "F_FHdate"),
         Col("收货人", "F_SHemp", 13), date("收货日期", "F_SHdate"), code("收货电话", "F_SHphone", 24),
-        Col("收货地址", "F_SHaddress", 34), number("金额", "F_totalPrice", 23), Col("备注", "F_memo1", 18)],
+        Col("收货地址", "F_SHaddress", 40), number("金额", "F_totalPrice", 23), Col("备注", "F_memo1", 16)],
         landscape=True, unit="张销售单")
 
     t["frXSdetailTj"] = list_report("客户销售查询统计列表", [
-        seq(), code("销售单号", "F_code", 23), date("发货日期", "F_FHdate"), Col("客户名称", "F_cltName", 38),
+        seq(), code("销售单号", "F_code", 24), date("发货日期", "F_FHdate"), Col("客户名称", "F_cltName", 38),
         code("货品编号", "F_GDcode", 14), Col("货品名称", "F_GDname", 30), Col("类型", "F_type", 16),
         Col("规格", "F_spec", 16), Col("单位", "F_unit", 9, "center"),
         number("数量", "F_amount", 12, None), number("单价", "F_price", 19, MONEY, None),
@@ -379,7 +377,7 @@ def templates():
 
     t["frAwokeFx"] = list_report("业务提醒列表", [
         seq(), date("提醒日期", "F_awokeDate"), Col("提醒时间", "F_awokeTime", 15, "center"),
-        code("天数", "f_num", 10, "center"), code("客户编号", "F_code", 20), Col("客户名称", "F_name", 42),
+        code("天数", "f_num", 10, "center"), code("客户编号", "F_code", 22), Col("客户名称", "F_name", 42),
         Col("业务员", "F_empName", 14), Col("事务主题", "F_caption", 34),
         Col("详细描述", "F_mem1", 98), Col("录入人员", "F_operName", 15)],
         landscape=True, memo_date=False)
@@ -442,13 +440,12 @@ def bill(title, paper, prices=True):
              wrap="none"),
     ]
     ds = "frxDD"
-    cols = [seq(8), Col("货品编号", "F_GDcode", 20), Col("货品名称", "F_GDname", 48), Col("规格", "F_spec", 26),
+    cols = [seq(10), Col("货品编号", "F_GDcode", 20), Col("货品名称", "F_GDname", 48), Col("规格", "F_spec", 26),
             Col("单位", "F_unit", 11, "center"), number("数量", "F_amount", 16, None)]
     if prices:
         cols += [number("单价", "F_price", 20, MONEY, None), Col("折扣", "F_rate", 11, "right"),
                  number("金额", "F_totalPrice", 25)]
     else:
-        cols[2].w += 22
         cols.insert(3, Col("类型", "F_type", 22))
     cols.append(Col("备注", "F_memo1", 30))
     fit(cols, w)
@@ -485,17 +482,12 @@ def bills():
 
 # --------------------------------------------------------------- customer reports
 
-def customer_line(w):
-    return text(0, 0, w, 5.5, '客户：[frxMain."F_name"]（编号 [frxMain."F_code"]）　联系人：[frxMain."F_LXRname"]'
-                               '　电话：[frxMain."F_phone"]　业务员：[frxMain."F_empName"]', font="宋体,9.5")
-
-
 def customer_detail(title, ds, cols, landscape=False):
     page = Page(landscape=landscape)
     fit(cols, page.width)
-    page.header = list_header(title, page.width, memo_date=False, lines=(
+    page.header = list_header(title, page.width, memo_date=False, left=(
         '客户名称：[frxMain."F_name"]　客户编号：[frxMain."F_code"]　联系人：[frxMain."F_LXRname"]'
-        '　电话：[frxMain."F_phone"]　业务员：[frxMain."F_empName"]',))
+        '　电话：[frxMain."F_phone"]　业务员：[frxMain."F_empName"]'))
     page.data.append(Data("Detail", ds, header=header_band(cols), row=row_band(cols, ds),
                           footer=footer_band(cols, ds), if_empty=True))
     page.footer = list_footer(cols, ds, page.width)
@@ -559,15 +551,15 @@ def customer_sheet():
         section("业务活动", "frxDetail1", [date("日期", "F_date"), Col("主题", "F_caption", 28), Col("跟进人", "F_EmpName", 15),
                                           Col("洽谈方式", "F_mode", 16), Col("活动描述", "F_mem", 65),
                                           Col("活动总结", "F_ZJmem", 46)], w),
-        section("商品报价", "frxDetail3", [date("报价日期", "F_date"), code("报价单号", "F_billcode", 23),
+        section("商品报价", "frxDetail3", [date("报价日期", "F_date"), code("报价单号", "F_billcode", 24),
                                           Col("货品名称", "F_GDname", 63), Col("规格", "F_spec", 22),
                                           number("数量", "F_amount", 14, None), number("单价", "F_price", 22, MONEY, None),
                                           number("金额", "F_totalprice", 26)], w),
-        section("合同管理", "frxDetail4", [date("签订日期", "F_date"), code("合同编号", "F_HTcode", 22),
+        section("合同管理", "frxDetail4", [date("签订日期", "F_date"), code("合同编号", "F_HTcode", 24),
                                           Col("合同名称", "F_HTname", 64), number("合同金额", "F_HTprice", 26),
                                           number("已付金额", "F_YFprice", 26), Col("合同状态", "F_HTstatus", 16, "center"),
                                           Col("经手人", "F_empName", 16)], w),
-        section("销售管理", "frxDetail5", [code("销售单号", "F_code", 23), date("发货日期", "F_FHdate"),
+        section("销售管理", "frxDetail5", [code("销售单号", "F_code", 24), date("发货日期", "F_FHdate"),
                                           Col("收货人", "F_SHemp", 16), Col("收货地址", "F_SHaddress", 64),
                                           number("金额", "F_totalPrice", 26), Col("备注", "F_memo1", 41)], w),
         section("售后回访", "frxDetail6", [date("回访日期", "F_date"), Col("回访人员", "F_EmpName", 16),
@@ -630,20 +622,20 @@ def customer_reports():
         Col("洽谈方式", "F_mode", 16), Col("活动描述", "F_mem", 52), Col("活动总结", "F_ZJmem", 42),
         Col("再次跟进", "F_IFgj", 13, "center", "bool:是|否", stretch=False)])
     t["frCltDetail2"] = customer_detail("客户商品报价记录", "frxDetail3", [
-        seq(), date("报价日期", "F_date"), code("报价单号", "F_billcode", 23), code("货品编号", "F_GDcode", 14),
+        seq(), date("报价日期", "F_date"), code("报价单号", "F_billcode", 24), code("货品编号", "F_GDcode", 14),
         Col("货品名称", "F_GDname", 34), Col("类型", "F_type", 16), Col("规格", "F_spec", 18),
         Col("单位", "F_unit", 9, "center"), number("数量", "F_amount", 12, None), number("单价", "F_price", 19, MONEY, None),
         number("金额", "F_totalprice", 23), Col("备注", "F_mem", 65), Col("录入人员", "F_OperName", 15)],
         landscape=True)
     t["frCltDetail3"] = customer_detail("客户合同管理记录", "frxDetail4", [
-        seq(), date("签订日期", "F_date"), code("合同编号", "F_HTcode", 22), Col("合同名称", "F_HTname", 40),
+        seq(), date("签订日期", "F_date"), code("合同编号", "F_HTcode", 24), Col("合同名称", "F_HTname", 40),
         Col("经手人", "F_empName", 14), number("合同金额", "F_HTprice", 23), number("已付金额", "F_YFprice", 23),
         Col("未付金额", '[frxDetail4."F_HTprice" - frxDetail4."F_YFprice"]', 23, "right", MONEY,
             'SUM(frxDetail4."F_HTprice" - frxDetail4."F_YFprice")', stretch=False),
         Col("合同状态", "F_HTstatus", 15, "center"), Col("主要内容", "F_HTmem", 50), Col("备注", "F_mem", 38)],
         landscape=True)
     t["frCltDetail4"] = customer_detail("客户销售管理记录", "frxDetail5", [
-        seq(), code("销售单号", "F_code", 23), code("原始单号", "F_OLDcode", 20), Col("发货人", "F_FHemp", 13),
+        seq(), code("销售单号", "F_code", 24), code("原始单号", "F_OLDcode", 20), Col("发货人", "F_FHemp", 13),
         date("发货日期", "F_FHdate"), Col("收货人", "F_SHemp", 13), date("收货日期", "F_SHdate"),
         code("收货电话", "F_SHphone", 24), Col("收货地址", "F_SHaddress", 56), number("金额", "F_totalPrice", 23),
         Col("备注", "F_memo1", 41), Col("制单人", "F_operName", 15)],
@@ -655,9 +647,9 @@ def customer_reports():
         seq(), date("投诉日期", "F_date"), Col("接待人员", "F_EmpName", 15), Col("投诉内容", "F_mem1", 55),
         Col("处理结果", "F_mem2", 56), Col("处理人员", "F_CLempName", 15), date("处理日期", "F_CLdate")])
     t["frCltList"] = list_report("客户统计列表", [
-        seq(), code("客户编号", "F_code", 20), Col("客户名称", "F_name", 46), Col("客户类型", "F_type", 16),
+        seq(), code("客户编号", "F_code", 22), Col("客户名称", "F_name", 46), Col("客户类型", "F_type", 16),
         Col("客户来源", "F_laiyuan", 16), Col("省份", "F_province", 14), Col("城市", "F_city", 16),
-        Col("地址", "F_address", 74), code("邮编", "F_postcode", 12, "center"), code("电话", "F_phone", 24),
+        Col("地址", "F_address", 66), code("邮编", "F_postcode", 12, "center"), code("电话", "F_phone", 24),
         Col("主联系人", "F_LXRname", 15), Col("业务员", "F_empName", 15)],
         ds="frxMain", landscape=True, memo_date=False, unit="个客户", name="Customers")
     t["frCltXingFeng"] = envelope()

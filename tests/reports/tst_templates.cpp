@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -475,6 +477,42 @@ private slots:
             content = QString::fromUtf8(bytes);
         }
         QVERIFY2(content.contains(expect), qPrintable(content.left(300)));
+    }
+
+    // Last: the statements of every list, statistics and bill template open
+    // on each backend, and their templates find every field in what comes
+    // back (PostgreSQL gives the column names in lower case).
+    void statementsOnEveryBackend_data() { addBackendRows(); }
+    void statementsOnEveryBackend()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        m_db.reset(); // one database open at a time
+        TestDb db(backend);
+        DemoData::Options o;
+        o.customers = 12;
+        o.today = kToday;
+        DemoData demo(db.db(), o);
+        QString error;
+        QVERIFY2(demo.generate(&error), qPrintable(error));
+        const QString day = db.scalar(QStringLiteral("select min(F_date) from t_XSrec")).toString().left(10);
+        for (const TemplateQuery &q : TemplateQueries::all()) {
+            const DateRange ranged{true, kToday.addYears(-1), true, kToday};
+            for (const DateRange &dates : {DateRange(), ranged}) {
+                for (const BoundStatement &st : {TemplateQueries::statement(q, dates, Database::dialect()),
+                                                 TemplateQueries::detailStatement(q, dates, Database::dialect())}) {
+                    if (st.sql.isEmpty())
+                        continue;
+                    QSqlQuery query(db.db());
+                    QVERIFY2(Sql::exec(query, st.sql, st.params), qPrintable(q.templateName + ": " + Sql::errorText(query.lastError())));
+                }
+            }
+            ReportTool::Options opt;
+            opt.templateName = q.templateName;
+            opt.billDate = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+            Rpt::PreparedReport r;
+            QVERIFY2(ReportTool::prepare(opt, &r, &error), qPrintable(q.templateName + ": " + error));
+            QVERIFY2(r.warnings.isEmpty(), qPrintable(q.templateName + ": " + r.warnings.join('\n')));
+        }
     }
 };
 
