@@ -377,9 +377,9 @@ def templates():
 
     t["frAwokeFx"] = list_report("业务提醒列表", [
         seq(), date("提醒日期", "F_awokeDate"), Col("提醒时间", "F_awokeTime", 15, "center"),
-        code("天数", "f_num", 10, "center"), code("客户编号", "F_code", 22), Col("客户名称", "F_name", 42),
+        code("天数", "f_num", 12, "center"), code("客户编号", "F_code", 22), Col("客户名称", "F_name", 42),
         Col("业务员", "F_empName", 14), Col("事务主题", "F_caption", 34),
-        Col("详细描述", "F_mem1", 98), Col("录入人员", "F_operName", 15)],
+        Col("详细描述", "F_mem1", 93), Col("录入人员", "F_operName", 18)],
         landscape=True, memo_date=False)
 
     t["frEmpListMan"] = list_report("员工档案资料", [
@@ -573,7 +573,7 @@ def customer_sheet():
                                           Col("年进货量", "F_EnterAmount", 20)], w),
         section("事务提醒", "frxDetail9", [date("提醒日期", "F_AwokeDate"), Col("提醒时间", "F_AwokeTime", 16),
                                           Col("事务主题", "F_Caption", 40), Col("详细描述", "F_mem1", 98),
-                                          Col("录入人员", "F_OperName", 16)], w),
+                                          Col("录入人员", "F_OperName", 18)], w),
     ]
     page.footer = (7, [text(0, 2, w / 2, 5, '[frxMain."F_name"]', font="宋体,9"), page_numbers(2, w)])
     return report("客户详细资料", page)
@@ -625,7 +625,7 @@ def customer_reports():
         seq(), date("报价日期", "F_date"), code("报价单号", "F_billcode", 24), code("货品编号", "F_GDcode", 14),
         Col("货品名称", "F_GDname", 34), Col("类型", "F_type", 16), Col("规格", "F_spec", 18),
         Col("单位", "F_unit", 9, "center"), number("数量", "F_amount", 12, None), number("单价", "F_price", 19, MONEY, None),
-        number("金额", "F_totalprice", 23), Col("备注", "F_mem", 65), Col("录入人员", "F_OperName", 15)],
+        number("金额", "F_totalprice", 23), Col("备注", "F_mem", 62), Col("录入人员", "F_OperName", 18)],
         landscape=True)
     t["frCltDetail3"] = customer_detail("客户合同管理记录", "frxDetail4", [
         seq(), date("签订日期", "F_date"), code("合同编号", "F_HTcode", 24), Col("合同名称", "F_HTname", 40),
@@ -638,7 +638,7 @@ def customer_reports():
         seq(), code("销售单号", "F_code", 24), code("原始单号", "F_OLDcode", 20), Col("发货人", "F_FHemp", 13),
         date("发货日期", "F_FHdate"), Col("收货人", "F_SHemp", 13), date("收货日期", "F_SHdate"),
         code("收货电话", "F_SHphone", 24), Col("收货地址", "F_SHaddress", 56), number("金额", "F_totalPrice", 23),
-        Col("备注", "F_memo1", 41), Col("制单人", "F_operName", 15)],
+        Col("备注", "F_memo1", 38), Col("制单人", "F_operName", 18)],
         landscape=True)
     t["frCltDetail5"] = customer_detail("客户售后回访记录", "frxDetail6", [
         seq(), date("回访日期", "F_date"), Col("回访人员", "F_EmpName", 15), Col("回访内容", "F_mem1", 73),

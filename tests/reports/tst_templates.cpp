@@ -190,6 +190,26 @@ private slots:
         }
     }
 
+    // The files in qr/ are what scripts/make-templates.py makes of its tables.
+    void filesAreTheScripts()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("python3 missing");
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(python, {QDir(sourceDir()).filePath(QStringLiteral("scripts/make-templates.py")), dir.path()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList made = QDir(dir.path()).entryList({QStringLiteral("*.fr3")}, QDir::Files);
+        QCOMPARE(made, QDir(qrDir()).entryList({QStringLiteral("*.fr3")}, QDir::Files));
+        for (const QString &f : made) {
+            QFile a(dir.filePath(f)), b(QDir(qrDir()).filePath(f));
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(), qPrintable(f + " differs from what the script makes: run it and commit"));
+        }
+    }
+
     // Each template prepares on the demo data without a warning (an unknown
     // field would be one) and prints its Chinese title into a searchable PDF.
     void printsOnDemoData_data()
