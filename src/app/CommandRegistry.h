@@ -25,6 +25,13 @@ public:
     virtual int currentDetailTab() const = 0;
     // Re-reads the customer list, after a command changed customers.
     virtual void refreshCustomerList() = 0;
+    // The current customer's detail query N (1..9: activities, contacts,
+    // quotations, contracts, sales bills, visits, complaints, products,
+    // reminders).
+    virtual DataSet *detailQuery(int n) const = 0;
+    // Opens every detail query that is not open yet; false when one could
+    // not be opened (the operator has been told).
+    virtual bool openDetailQueries() = 0;
 
 protected:
     ~CommandHost() = default;

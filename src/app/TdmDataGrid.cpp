@@ -12,12 +12,12 @@
 #include "TFrmDispFieldXZ.h"
 #include "TfrmRowArrangeGl.h"
 #include "platform/DataGrid.h"
-#include "platform/DataGridPrinter.h"
 #include "platform/BusyWork.h"
 #include "platform/DataGridWorkbook.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/PrintPreview.h"
+#include "platform/report/GridReport.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/Shell.h"
 
 #include <QDate>
@@ -140,7 +140,7 @@ void TdmData::PrintGrid(DataGrid *grid, const QString &title, int fitMode, const
 {
     if (!grid)
         return;
-    DataGridPrinter::Options options;
+    Rpt::GridPrintOptions options;
     options.title = title;
     options.fitMode = fitMode;
     if (!header.trimmed().isEmpty())
@@ -151,10 +151,20 @@ void TdmData::PrintGrid(DataGrid *grid, const QString &title, int fitMode, const
                      QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
         options.footerRight = text;
     }
-    DataGridPrinter printer(*grid, options);
-    PrintPreview preview([&printer](QPrinter *device) { printer.print(device); }, Messages::mainWindow());
-    preview.setDocumentName(title);
-    preview.setLandscape(printer.prefersLandscape());
+    Rpt::PreparedReport prepared;
+    {
+        BusyWork busy;
+        prepared = Rpt::prepareGrid(*grid, options);
+    }
+    Rpt::ReportPreview preview(std::move(prepared), Messages::mainWindow());
+    preview.setReprepare(
+        [grid, options](const Rpt::PageSettings &s) {
+            Rpt::Page page;
+            Rpt::applySettings(s, &page);
+            BusyWork busy;
+            return Rpt::prepareGrid(*grid, options, &page);
+        },
+        Rpt::settingsOf(Rpt::gridReport(*grid, options).pages.first()));
     execModal(&preview);
 }
 

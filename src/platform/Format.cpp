@@ -310,6 +310,27 @@ std::optional<QDateTime> parseDateTime(const QString &text)
     const QString s = text.trimmed();
     if (s.size() < 8)
         return std::nullopt;
+    // the forms the databases give back, read without the format parser
+    const auto digits = [&s](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i) {
+            const QChar c = s.at(i);
+            if (!c.isDigit())
+                return -1;
+            v = v * 10 + c.digitValue();
+        }
+        return v;
+    };
+    if ((s.size() == 10 || s.size() == 19) && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+        const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
+        if (d.isValid() && s.size() == 10)
+            return QDateTime(d, QTime(0, 0));
+        if (d.isValid() && s.at(10) == QLatin1Char(' ') && s.at(13) == QLatin1Char(':') && s.at(16) == QLatin1Char(':')) {
+            const QTime t(digits(11, 2), digits(14, 2), digits(17, 2));
+            if (t.isValid())
+                return QDateTime(d, t);
+        }
+    }
     static const QString formats[] = {QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm:ss"),
                                       QStringLiteral("yyyy-MM-dd hh:mm"),         QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz"),
                                       QStringLiteral("yyyy-MM-ddThh:mm:ss"),      QStringLiteral("yyyy-MM-dd"),

@@ -1,6 +1,7 @@
 #include "MainStartup.h"
 
 #include "platform/WindowMemory.h"
+#include "reports/CustomerReports.h"
 
 #include "TFrmMain.h"
 #include "WorkspaceCommands.h"
@@ -10,6 +11,7 @@ CommandRegistry ProgramCommands()
 {
     CommandRegistry commands;
     registerWorkspaceCommands(commands);
+    registerReportCommands(commands);
     return commands;
 }
 

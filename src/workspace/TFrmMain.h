@@ -74,6 +74,8 @@ public:
     DataSet *customerList() const override { return QryMain(); }
     int currentDetailTab() const override { return CurrentTab(); }
     void refreshCustomerList() override { RefreshClientList(); }
+    DataSet *detailQuery(int n) const override;
+    bool openDetailQueries() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -46,6 +46,8 @@ void TFrmMain::CreateWorkspace()
 }
 
 DataSet *TFrmMain::QryMain() const { return m_workspace->QryMain; }
+DataSet *TFrmMain::detailQuery(int n) const { return n >= 1 && n <= ClientWorkspace::kTabs ? m_workspace->detail(n) : nullptr; }
+bool TFrmMain::openDetailQueries() { return reportOutcome(m_workspace->OpenDetailQueries(true, CurrentTab())); }
 DataGrid *TFrmMain::DBGridEh1() const { return m_clientList->grid(); }
 
 // The steps of the first show, after the login.

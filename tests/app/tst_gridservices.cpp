@@ -6,7 +6,7 @@
 #include "platform/DataSet.h"
 #include "platform/Database.h"
 #include "platform/Format.h"
-#include "platform/PrintPreview.h"
+#include "platform/report/ReportPreview.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 
@@ -710,16 +710,16 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("list.pdf");
         s.onModal([&](QDialog *d) {
-            auto *preview = qobject_cast<PrintPreview *>(d);
+            auto *preview = qobject_cast<Rpt::ReportPreview *>(d);
             if (!preview)
                 return int(QDialog::Rejected);
             s.onFile(pdf);
-            trigger(preview, "actExportPdf");
+            trigger(preview, "actExport");
             trigger(preview, "actClose");
             return d->result();
         });
         t.dm()->PrintGrid(&f.grid, QStringLiteral("代码列表"), 1, QStringLiteral("制表 date"), QStringLiteral("某某公司"));
-        QCOMPARE(s.dialogsShown(), QStringList{"PrintPreview"});
+        QCOMPARE(s.dialogsShown(), QStringList{"ReportPreview"});
         const QString text = ReadBack::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("代码列表")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("某某公司")));
@@ -732,7 +732,7 @@ private slots:
         const QString plain = dir.filePath("plain.pdf");
         s.onModal([&](QDialog *d) {
             s.onFile(plain);
-            trigger(d, "actExportPdf");
+            trigger(d, "actExport");
             return int(QDialog::Rejected);
         });
         t.dm()->PrintGrid(&f.grid, QStringLiteral("代码列表"), 0, QStringLiteral("  "), QString());

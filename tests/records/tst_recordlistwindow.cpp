@@ -3,7 +3,8 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "platform/PrintPreview.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPreview.h"
 #include "records/RecordListWindow.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
@@ -683,13 +684,13 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("list.pdf");
         s.onModal([&](QDialog *d) {
-            auto *preview = qobject_cast<PrintPreview *>(d);
+            auto *preview = qobject_cast<Rpt::ReportPreview *>(d);
             if (preview)
-                preview->writePdf(pdf);
+                Rpt::writePdf(preview->report(), pdf);
             return int(QDialog::Rejected);
         });
         click(&w, "tbPrint");
-        QCOMPARE(s.dialogsShown(), QStringList{"PrintPreview"});
+        QCOMPARE(s.dialogsShown(), QStringList{"ReportPreview"});
         const QString printed = ReadBack::pdfText(pdf);
         const QDate today = QDate::currentDate();
         QVERIFY2(printed.contains(QStringLiteral("客户联系活动列表")), qPrintable(printed));

@@ -3,7 +3,8 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "platform/PrintPreview.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPreview.h"
 #include "records/StatisticsWindow.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
@@ -420,8 +421,8 @@ private slots:
         const QString pdf = dir.filePath("stats.pdf");
         const auto printTo = [&](const QString &path) {
             s.onModal([path](QDialog *d) {
-                if (auto *preview = qobject_cast<PrintPreview *>(d))
-                    preview->writePdf(path);
+                if (auto *preview = qobject_cast<Rpt::ReportPreview *>(d))
+                    Rpt::writePdf(preview->report(), path);
                 return int(QDialog::Rejected);
             });
             click(&w, "tbPrint");
@@ -448,7 +449,7 @@ private slots:
         QCOMPARE(ReadBack::cell(book, "F2").value("v").toString(), QString("BJ003"));
         QCOMPARE(ReadBack::cell(book, "K2").value("t").toString(), QString("n"));
         QCOMPARE(ReadBack::cell(book, "K2").value("v").toDouble(), 100.0);
-        QCOMPARE(s.dialogsShown(), (QStringList{"PrintPreview", "PrintPreview"}));
+        QCOMPARE(s.dialogsShown(), (QStringList{"ReportPreview", "ReportPreview"}));
     }
 
     void screenshots()

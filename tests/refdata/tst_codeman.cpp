@@ -1,7 +1,8 @@
 #include "platform/DataGrid.h"
 #include "refdata/CodeListEditor.h"
 #include "refdata/TFrmCodeMan.h"
-#include "platform/PrintPreview.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPreview.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 #include "FailingStatements.h"
@@ -400,15 +401,15 @@ private slots:
         const QString pdf = dir.filePath("mode.pdf");
         QString name;
         s.onModal([&](QDialog *d) -> int {
-            auto *preview = qobject_cast<PrintPreview *>(d);
+            auto *preview = qobject_cast<Rpt::ReportPreview *>(d);
             if (!preview)
                 return 0;
-            name = preview->documentName();
-            preview->writePdf(pdf);
+            name = preview->report().title;
+            Rpt::writePdf(preview->report(), pdf);
             return int(QDialog::Rejected);
         });
         click(&w, "tbPrint");
-        QCOMPARE(s.dialogsShown(), QStringList{"PrintPreview"});
+        QCOMPARE(s.dialogsShown(), QStringList{"ReportPreview"});
         QCOMPARE(name, QStringLiteral("洽谈方式设置"));
         const QString text = ReadBack::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("洽谈方式设置")), qPrintable(text));

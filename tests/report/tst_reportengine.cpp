@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -341,6 +343,13 @@ private slots:
         text.start("pdftotext", {pdf, "-"});
         QVERIFY(text.waitForFinished());
         QVERIFY2(QString::fromUtf8(text.readAllStandardOutput()).contains("客户档案 合同金额 第一页"), "text not found in the PDF");
+        QProcess fonts; // the font travels with the file
+        fonts.start("pdffonts", {pdf});
+        QVERIFY(fonts.waitForFinished());
+        const QStringList fontLines = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fontLines.isEmpty());
+        for (const QString &line : fontLines)
+            QVERIFY2(line.split(' ', Qt::SkipEmptyParts).value(line.split(' ', Qt::SkipEmptyParts).size() - 5) == "yes", qPrintable(line)); // emb
         QProcess raster;
         raster.start("pdftoppm", {"-r", "600", "-gray", "-png", "-singlefile", pdf, dir.filePath("page")});
         QVERIFY(raster.waitForFinished(60000));
@@ -356,6 +365,17 @@ private slots:
             }
         const double centre = (first + last + 1) / 2.0 / 600 * 25.4;
         QVERIFY2(qAbs(centre - 10.0) <= 0.1, qPrintable(QString("PDF: %1 mm").arg(centre)));
+    }
+
+    // The font names of Chinese templates all reach a face with Chinese glyphs.
+    void fontsHaveChineseGlyphs()
+    {
+        for (const char *name : {"宋体", "黑体", "楷体", "仿宋", "微软雅黑", "SimSun", "SimHei", "Arial", "Times New Roman"}) {
+            const QFont f = PreparedReport::layoutFont(QString::fromUtf8(name) + ",10.5");
+            QVERIFY2(QFontMetricsF(f).inFont(QChar(0x5ba2)), name); // 客
+            QCOMPARE(f.pixelSize(), 105);
+        }
+        QVERIFY(PreparedReport::layoutFont("宋体,12,b").bold());
     }
 
     // The printed rows as CSV (";", BOM), text and a prepared report saved

@@ -104,6 +104,7 @@ struct CObject
     bool deferred = false;
     int style = 0;
     QFont font;
+    std::shared_ptr<QFontMetricsF> metrics;
     QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };
 
@@ -167,6 +168,28 @@ public:
     }
 
     // --- Context
+    // A field of a template's expression: its source and column found once.
+    QVariant fieldNode(const Node &n, bool *known) override
+    {
+        auto it = m_fieldCache.find(&n);
+        if (it == m_fieldCache.end()) {
+            ResolvedField r;
+            r.source = m_sources.find(n.dataset);
+            r.column = r.source ? r.source->fieldIndex(n.name) : -1;
+            r.key = n.dataset.toLower();
+            it = m_fieldCache.insert(&n, r);
+        }
+        const ResolvedField &r = it.value();
+        if (!r.source || r.column < 0) {
+            *known = false;
+            return {};
+        }
+        *known = true;
+        const auto row = m_rows.constFind(r.key);
+        const int at = row != m_rows.constEnd() ? row.value() : r.source->currentRow();
+        return at >= 0 ? r.source->value(at, r.column) : QVariant();
+    }
+
     QVariant field(const QString &dataset, const QString &field, bool *known) override
     {
         const DataSource *src = m_sources.find(dataset);
@@ -188,20 +211,20 @@ public:
     QVariant identifier(const QString &name, bool *known) override
     {
         *known = true;
-        const QString n = name.toLower();
-        if (n == QLatin1String("page"))
-            return m_pageNo;
-        if (n == QLatin1String("line"))
+        const auto is = [&name](const char *word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+        if (is("line"))
             return m_line;
-        if (n == QLatin1String("date"))
+        if (is("page"))
+            return m_pageNo;
+        if (is("date"))
             return QDate::currentDate();
-        if (n == QLatin1String("now"))
+        if (is("now"))
             return QDateTime::currentDateTime();
-        if (n == QLatin1String("totalpages"))
+        if (is("totalpages"))
             return m_pageNo; // only where it cannot be deferred
-        if (n == QLatin1String("true"))
+        if (is("true"))
             return true;
-        if (n == QLatin1String("false"))
+        if (is("false"))
             return false;
         if (m_options.resolver) {
             const QVariant v = m_options.resolver(name, {}, false, known);
@@ -318,6 +341,7 @@ private:
                 m_out.warnings.append(QStringLiteral("“%1”的表达式有误：%2").arg(o.name.isEmpty() ? o.text : o.name, e.message));
             co.deferred = o.kind == ObjectKind::Text && co.text.references(QStringLiteral("TotalPages"));
             co.font = PreparedReport::layoutFont(o.font, m_page->font);
+            co.metrics = metricsOf(co.font);
             if (o.wrap == QLatin1String("none"))
                 co.wrap = QTextOption::NoWrap;
             else if (o.wrap == QLatin1String("anywhere"))
@@ -353,13 +377,17 @@ private:
 
     // ------------------------------------------------------------ texts
 
-    QStringList wrapText(const QString &text, const QFont &font, double widthUnits, QTextOption::WrapMode mode)
+    QStringList wrapText(const QString &text, const QFont &font, const QFontMetricsF &fm, double widthUnits, QTextOption::WrapMode mode)
     {
         QStringList out;
-        const QFontMetricsF &fm = metrics(font);
         for (const QString &par : text.split(QLatin1Char('\n'))) {
-            if (mode == QTextOption::NoWrap || par.isEmpty() || fm.horizontalAdvance(par) <= widthUnits) {
+            if (par.isEmpty() || fm.horizontalAdvance(par) <= widthUnits) {
                 out.append(par);
+                continue;
+            }
+            // one line: what does not fit is cut short, and says so
+            if (mode == QTextOption::NoWrap) {
+                out.append(fm.elidedText(par, Qt::ElideRight, widthUnits));
                 continue;
             }
             QTextLayout layout(par, font);
@@ -376,12 +404,12 @@ private:
         return out;
     }
 
-    const QFontMetricsF &metrics(const QFont &font)
+    std::shared_ptr<QFontMetricsF> metricsOf(const QFont &font)
     {
         const QString key = font.key();
         auto it = m_metrics.find(key);
         if (it == m_metrics.end())
-            it = m_metrics.insert(key, QFontMetricsF(font));
+            it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font));
         return it.value();
     }
 
@@ -448,10 +476,10 @@ private:
                 }
                 const QString text = co.text.evaluate(*this, o.format, o.hideZero);
                 const double width = (o.w - 1.0) * kU; // less the padding on either side
-                lines[i] = wrapText(text, co.font, width, co.wrap);
-                it.text = lines[i].join(QLatin1Char('\n'));
+                lines[i] = wrapText(text, co.font, *co.metrics, width, co.wrap);
+                it.text = lines[i].size() == 1 ? lines[i].first() : lines[i].join(QLatin1Char('\n'));
                 if (o.stretch && !lines[i].isEmpty()) {
-                    const QFontMetricsF &fm = metrics(co.font);
+                    const QFontMetricsF &fm = *co.metrics;
                     const double need = (lines[i].size() * fm.lineSpacing() - fm.leading()) / kU + 2 * kPadY;
                     if (need > o.h) {
                         it.rect.setHeight(need);
@@ -838,8 +866,16 @@ private:
     QVector<Aggregate> m_aggs;
     QHash<QString, int> m_rows; // dataset (lower case) -> its row being printed
     QHash<QPair<const DataSource *, int>, QHash<QString, QVector<int>>> m_relations;
-    QHash<QString, QFontMetricsF> m_metrics;
+    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
     QHash<QString, int> m_pictureIndex;
+    struct ResolvedField
+    {
+        const DataSource *source = nullptr;
+        int column = -1;
+        QString key;
+    };
+    QHash<const Node *, ResolvedField> m_fieldCache;
+    QVector<Item> m_scratch;
     QVector<Repeat> m_repeats;
     QSet<QString> m_unknown;
     const Data *m_parent = nullptr;

@@ -461,7 +461,7 @@ QVariant evaluate(const Node &n, Context &ctx)
         return n.value;
     case Node::Field: {
         bool known = true;
-        const QVariant v = ctx.field(n.dataset, n.name, &known);
+        const QVariant v = ctx.fieldNode(n, &known);
         if (!known)
             ctx.unknown(QStringLiteral("%1.\"%2\"").arg(n.dataset, n.name));
         return v;

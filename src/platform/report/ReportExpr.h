@@ -31,6 +31,9 @@ public:
     virtual ~Context() = default;
     // ds."Field"; *known false when there is no such dataset or field
     virtual QVariant field(const QString &dataset, const QString &field, bool *known) = 0;
+    // the same for a field node of a parsed expression (a context may keep
+    // what it found out about the node)
+    virtual QVariant fieldNode(const Node &node, bool *known) { return field(node.dataset, node.name, known); }
     // Page, TotalPages, Line, Date, Now and the program's variables
     virtual QVariant identifier(const QString &name, bool *known) = 0;
     // functions other than the built-in ones (the program's user functions)

@@ -1,22 +1,29 @@
+// The preview window on prepared pages, and grids printed through the
+// report engine.
 #include "platform/DataGrid.h"
-#include "platform/DataGridPrinter.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
-#include "platform/PrintPreview.h"
+#include "platform/report/GridReport.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportXml.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
 
 using TestSupport::Script;
 using TestSupport::TestDb;
@@ -29,85 +36,120 @@ void trigger(QWidget *root, const QString &name)
     a->trigger();
 }
 
-// Three pages, each saying which it is.
-void threePages(QPrinter *printer)
+// Three pages, each saying which it is, the last with a word to find.
+Rpt::PreparedReport threePages()
 {
-    QPainter p(printer);
-    p.setFont(DataGridPrinter::printFont(14));
-    for (int i = 1; i <= 3; ++i) {
-        if (i > 1)
-            printer->newPage();
-        p.drawText(QRect(0, 0, p.device()->width(), p.device()->height() / 4), Qt::AlignCenter,
-                   QStringLiteral("第%1页内容").arg(i));
-    }
+    Rpt::Report r;
+    Rpt::parse(R"(<report version="1" title="测试文档"><page>
+      <data dataset="frxDM" startNewPage="true"><row height="10"><text w="150" h="10" font="宋体,14">[frxDM.F_text]</text></row></data>
+      <pageFooter height="6"><text w="100" h="6">第 [Page] 页 共 [TotalPages] 页</text></pageFooter>
+    </page></report>)", &r);
+    static const Rpt::TableSource src({"F_text"}, {{QStringLiteral("第1页内容")}, {QStringLiteral("第2页内容")}, {QStringLiteral("第3页内容 合同")}});
+    Rpt::Sources s;
+    s.bind("frxDM", &src);
+    return Rpt::prepare(r, s);
 }
 } // namespace
 
-class TestPrintPreview : public QObject
+class TestReportPreview : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void toolbarPagesAndPdf()
+    // The pages, the page box, find, zoom, export, and a prepared report
+    // saved and opened again.
+    void pagesFindExportAndFiles()
     {
         QTemporaryDir dir;
         Script s;
-        PrintPreview preview(threePages);
-        preview.setDocumentName(QStringLiteral("测试文档"));
-        QCOMPARE(preview.windowTitle(), QStringLiteral("打印预览 - 测试文档"));
-        QStringList texts;
-        for (QAction *a : preview.findChild<QToolBar *>("tbPreview")->actions())
-            if (!a->isSeparator() && !a->text().isEmpty())
-                texts.append(a->text());
-        QCOMPARE(texts, (QStringList{QStringLiteral("打印"), QStringLiteral("导出PDF"), QStringLiteral("放大"),
-                                     QStringLiteral("缩小"), QStringLiteral("适合宽度"), QStringLiteral("首页"),
-                                     QStringLiteral("上页"), QStringLiteral("下页"), QStringLiteral("末页"),
-                                     QStringLiteral("纵向"), QStringLiteral("横向"), QStringLiteral("关闭")}));
+        Rpt::ReportPreview preview(threePages());
+        QCOMPARE(preview.windowTitle(), QStringLiteral("预览 - 测试文档"));
+        preview.resize(900, 700);
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        QTRY_COMPARE(preview.pageCount(), 3);
-        trigger(&preview, "actNextPage");
+        QCOMPARE(preview.findChild<QLabel *>("lblPageCount")->text(), QStringLiteral(" / 3 页 "));
+        QCOMPARE(preview.findChild<QListWidget *>("lstOutline")->count(), 3);
+        auto *zoom = preview.findChild<QComboBox *>("cbbZoom");
+        zoom->setCurrentText("50%");
+        QApplication::processEvents();
+        trigger(&preview, "actLast");
+        QApplication::processEvents();
         QCOMPARE(preview.currentPage(), 2);
-        trigger(&preview, "actLastPage");
-        QCOMPARE(preview.currentPage(), 3);
-        trigger(&preview, "actNextPage");
-        QCOMPARE(preview.currentPage(), 3);
-        trigger(&preview, "actPriorPage");
-        QCOMPARE(preview.currentPage(), 2);
-        trigger(&preview, "actFirstPage");
-        QCOMPARE(preview.currentPage(), 1);
-        const qreal zoom = preview.previewWidget()->zoomFactor();
-        trigger(&preview, "actZoomIn");
-        QVERIFY(preview.previewWidget()->zoomFactor() > zoom);
-        trigger(&preview, "actZoomOut");
-        trigger(&preview, "actFitWidth");
-        QCOMPARE(preview.previewWidget()->zoomMode(), QPrintPreviewWidget::FitToWidth);
-        trigger(&preview, "actLandscape");
-        QVERIFY(preview.isLandscape());
-        trigger(&preview, "actPortrait");
-        QVERIFY(!preview.isLandscape());
+        QCOMPARE(preview.findChild<QSpinBox *>("edtPage")->value(), 3);
+        trigger(&preview, "actFirst");
+        QApplication::processEvents();
+        QCOMPARE(preview.currentPage(), 0);
 
-        // saved as a PDF, ".pdf" added when the name lacks it
-        s.onFile(dir.filePath("pages"));
-        trigger(&preview, "actExportPdf");
-        const QString pdf = dir.filePath("pages.pdf");
-        QVERIFY(QFile::exists(pdf));
-        const QString text = ReadBack::pdfText(pdf);
-        QVERIFY2(text.contains(QStringLiteral("第1页内容")) && text.contains(QStringLiteral("第3页内容")), qPrintable(text));
-        QCOMPARE(ReadBack::pdfPages(pdf), 3);
-        // cancelled: nothing happens
-        s.onFile(QString());
-        trigger(&preview, "actExportPdf");
+        QVERIFY(preview.find(QStringLiteral("合同")));
+        QApplication::processEvents();
+        QCOMPARE(preview.currentPage(), 2);
+        QVERIFY(!preview.find(QStringLiteral("没有的字")));
+        QCOMPARE(preview.findChild<QLabel *>("lblStatus")->text(), QStringLiteral("没有找到“没有的字”"));
+
+        // exported by the file's type; a name without one becomes a PDF
+        for (const QString &name : {QString("pages"), QString("pages.csv"), QString("pages.txt"), QString("pages.html")}) {
+            s.onFile(dir.filePath(name));
+            trigger(&preview, "actExport");
+        }
+        QCOMPARE(ReadBack::pdfPages(dir.filePath("pages.pdf")), 3);
+        const QString text = ReadBack::pdfText(dir.filePath("pages.pdf"));
+        const QString compact = QString(text).remove(QRegularExpression("\\s"));
+        QVERIFY2(compact.contains(QStringLiteral("第3页内容")) && compact.contains(QStringLiteral("第2页共3页")), qPrintable(text));
+        QFile csv(dir.filePath("pages.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("第1页内容\r\n第2页内容\r\n第3页内容 合同\r\n").toUtf8());
+        QVERIFY(QFile(dir.filePath("pages.html")).size() > 0);
         // a file that cannot be written says why
         s.onFile("/nonexistent-folder/x.pdf");
-        trigger(&preview, "actExportPdf");
-        const auto m = s.takeMessages();
+        trigger(&preview, "actExport");
+        auto m = s.takeMessages();
         QCOMPARE(m.size(), 1);
-        QCOMPARE(m.at(0).kind, 3);
-        QVERIFY2(m.at(0).text.startsWith(QStringLiteral("导出PDF文件失败：")), qPrintable(m.at(0).text));
-        QVERIFY(TestSupport::screenshot(&preview, "printpreview-pages"));
+        QVERIFY2(m.at(0).text.startsWith(QStringLiteral("导出失败：")), qPrintable(m.at(0).text));
+
+        // saved as a prepared report and opened again
+        s.onFile(dir.filePath("saved"));
+        trigger(&preview, "actSave");
+        QVERIFY(QFile::exists(dir.filePath("saved.kpr")));
+        Rpt::ReportPreview other(Rpt::PreparedReport{});
+        s.onFile(dir.filePath("saved.kpr"));
+        trigger(&other, "actOpen");
+        QCOMPARE(other.report().pageCount(), 3);
+        s.onFile(dir.filePath("pages.csv"));
+        trigger(&other, "actOpen");
+        m = s.takeMessages();
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m.at(0).text, QStringLiteral("不是本程序保存的报表文件：pages.csv"));
+        QCOMPARE(other.report().pageCount(), 3);
+
+        QVERIFY(TestSupport::screenshot(&preview, "reportpreview-pages"));
         trigger(&preview, "actClose");
         QVERIFY(!preview.isVisible());
+    }
+
+    // Page setup lays the report out again on the new paper.
+    void pageSetupReprepares()
+    {
+        Script s;
+        Rpt::ReportPreview preview(threePages());
+        Rpt::PageSettings seen;
+        preview.setReprepare(
+            [&](const Rpt::PageSettings &settings) {
+                seen = settings;
+                Rpt::PreparedReport r = threePages();
+                r.pages.resize(1);
+                return r;
+            },
+            Rpt::PageSettings());
+        s.onModal([](QDialog *d) {
+            d->findChild<QComboBox *>("cbbPaper")->setCurrentText("A5");
+            d->findChild<QAbstractButton *>("rbLandscape")->click();
+            return int(QDialog::Accepted);
+        });
+        trigger(&preview, "actPageSetup");
+        QCOMPARE(seen.paper, QString("A5"));
+        QCOMPARE(seen.width, 148.0);
+        QVERIFY(seen.landscape);
+        QCOMPARE(preview.report().pageCount(), 1);
     }
 
     void gridOnPaper()
@@ -143,16 +185,14 @@ private slots:
 
         QTemporaryDir dir;
         const auto printTo = [&](int fitMode) {
-            DataGridPrinter::Options o;
+            Rpt::GridPrintOptions o;
             o.title = QStringLiteral("客户档案资料");
             o.headerLeft = QStringLiteral("页眉左侧");
             o.footerRight = QStringLiteral("打印日期：2026年01月02日");
             o.fitMode = fitMode;
-            DataGridPrinter printer(g, o);
-            PrintPreview preview([&](QPrinter *p) { printer.print(p); });
             const QString pdf = dir.filePath(QString("grid%1.pdf").arg(fitMode));
             QString error;
-            if (!preview.writePdf(pdf, &error))
+            if (!Rpt::writePdf(Rpt::prepareGrid(g, o), pdf, &error))
                 qWarning("%s", qPrintable(error));
             return pdf;
         };
@@ -190,21 +230,15 @@ private slots:
         QVERIFY(wrapped.contains(QStringLiteral("客户名称70")));
 
         if (!TestSupport::screenshotDir().isEmpty()) {
-            DataGridPrinter::Options o;
+            Rpt::GridPrintOptions o;
             o.title = QStringLiteral("客户档案资料");
             o.headerLeft = QStringLiteral("某某科技有限公司");
             o.footerRight = QStringLiteral("打印日期：2026年01月02日");
-            DataGridPrinter printer(g, o);
-            PrintPreview preview([&](QPrinter *p) { printer.print(p); });
-            preview.setDocumentName(o.title);
-            preview.writePdf(QDir(TestSupport::screenshotDir()).filePath("printpreview-grid.pdf"));
+            Rpt::ReportPreview preview(Rpt::prepareGrid(g, o));
             preview.resize(1000, 760);
             preview.show();
             QVERIFY(QTest::qWaitForWindowExposed(&preview));
-            QTRY_VERIFY(preview.pageCount() > 0);
-            trigger(&preview, "actFitWidth");
-            QApplication::processEvents();
-            QVERIFY(TestSupport::screenshot(&preview, "printpreview-grid"));
+            QVERIFY(TestSupport::screenshot(&preview, "reportpreview-grid"));
         }
     }
 
@@ -217,14 +251,13 @@ private slots:
         DataGrid g;
         g.setDataSet(&ds);
         g.setColumns({DataGridColumn("F_code", QStringLiteral("客户编号"))});
-        DataGridPrinter printer(g, {});
         QTemporaryDir dir;
-        PrintPreview preview([&](QPrinter *p) { printer.print(p); });
-        QVERIFY(preview.writePdf(dir.filePath("e.pdf")));
-        QCOMPARE(printer.pageCount(), 1);
+        const Rpt::PreparedReport p = Rpt::prepareGrid(g, {});
+        QVERIFY(Rpt::writePdf(p, dir.filePath("e.pdf")));
+        QCOMPARE(p.pageCount(), 1);
         QVERIFY(ReadBack::pdfText(dir.filePath("e.pdf")).contains(QStringLiteral("客户编号")));
     }
 };
 
-QTEST_MAIN(TestPrintPreview)
-#include "tst_printpreview.moc"
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"
