@@ -6,6 +6,7 @@
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportXml.h"
 
@@ -62,6 +63,19 @@ Rpt::Resolver programResolver(const Rpt::Resolver &window)
         *known = true;
         if (!isFunction && name.compare(QLatin1String("CompanyName"), Qt::CaseInsensitive) == 0)
             return appState().CompanyName;
+        *known = false;
+        return {};
+    };
+}
+
+Rpt::Resolver billResolver(int pageMaxRow)
+{
+    return [pageMaxRow](const QString &name, const QVariantList &args, bool isFunction, bool *known) -> QVariant {
+        *known = true;
+        if (!isFunction && name.compare(QLatin1String("PageMaxRow"), Qt::CaseInsensitive) == 0)
+            return pageMaxRow;
+        if (isFunction && name.compare(QLatin1String("MoneyMinToBig"), Qt::CaseInsensitive) == 0)
+            return MoneyMinToBig(args.value(0).toDouble());
         *known = false;
         return {};
     };
@@ -131,9 +145,24 @@ void printList(const ReportJob &job, const DataSet *list, QWidget *parent)
 
 bool design(const ReportJob &job, QWidget *parent)
 {
-    Q_UNUSED(job);
-    Q_UNUSED(parent);
-    return false;
+    BoundSources b;
+    bindAll(job, &b);
+    // 预览 in the designer runs the template as it stands, on the window's data
+    const auto previewDesign = [&job, parent](const Rpt::Report &report) {
+        Rpt::Report filled = report;
+        for (auto it = job.filledObjects.cbegin(); it != job.filledObjects.cend(); ++it)
+            if (Rpt::Object *o = filled.findObject(it.key()))
+                o->text = Rpt::literalText(it.value());
+        Rpt::PreparedReport prepared;
+        {
+            BusyWork busy;
+            prepared = prepareReport(filled, job);
+        }
+        Rpt::ReportPreview window(std::move(prepared), parent ? parent : Messages::mainWindow());
+        execModal(&window);
+    };
+    return ReportDesigner::design(templatePath(job.templateName), b.sources, previewDesign,
+                                       parent ? parent : Messages::mainWindow());
 }
 
 QString dateRangeCaption(const QString &fromText, const QString &toText)

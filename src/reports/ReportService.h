@@ -38,6 +38,10 @@ QString templatePath(const QString &templateName);
 // the sales bill) PageMaxRow and MoneyMinToBig.
 Rpt::Resolver programResolver(const Rpt::Resolver &window = {});
 
+// What the sales bill window answers: PageMaxRow (lines a bill page holds)
+// and MoneyMinToBig (an amount in capitals).
+Rpt::Resolver billResolver(int pageMaxRow);
+
 // Loads the template (a missing or foreign one leaves an empty report and
 // *problem names the file), fills the named objects, binds the data and
 // lays the report out.

@@ -142,16 +142,7 @@ bool bindList(const Options &o, const TemplateQuery &q, Bound *b, QString *error
     }
     if (q.hasDetail()) {
         // what the bill window answers
-        const int rows = appState().PrintRowsPerPage;
-        b->job.resolver = [rows](const QString &name, const QVariantList &args, bool isFunction, bool *known) -> QVariant {
-            *known = true;
-            if (!isFunction && name.compare(QLatin1String("PageMaxRow"), Qt::CaseInsensitive) == 0)
-                return rows;
-            if (isFunction && name.compare(QLatin1String("MoneyMinToBig"), Qt::CaseInsensitive) == 0)
-                return MoneyMinToBig(args.value(0).toDouble());
-            *known = false;
-            return {};
-        };
+        b->job.resolver = ReportService::billResolver(appState().PrintRowsPerPage);
     }
     return true;
 }

@@ -251,6 +251,7 @@ private slots:
           </data>
           <data dataset="frxEmpty"><row height="6"><text w="50" h="6">不应出现</text></row></data>
           <data dataset="frxEmpty" printIfEmpty="true"><header height="6"><text w="50" h="6">空表头</text></header></data>
+          <pageFooter height="6"><text w="100" h="6">单号[frxDM.F_code]完</text></pageFooter>
         </page></report>)");
         const TableSource bills({"F_code"}, {{"A"}, {"B"}});
         const TableSource lines({"F_code", "F_name", "F_kind", "F_money"},
@@ -268,6 +269,9 @@ private slots:
         QCOMPARE(texts(p, 1, ItemBand::Row), QStringList({"单号：B", "纸"}));
         QCOMPARE(texts(p, 1, ItemBand::Footer), QStringList({"单据合计：5"}));
         QCOMPARE(texts(p, 1, ItemBand::Header), QStringList({"空表头"}));
+        // each page's footer speaks of the bill on it, not of the next one
+        QCOMPARE(texts(p, 0, ItemBand::PageFooter), QStringList({"单号A完"}));
+        QCOMPARE(texts(p, 1, ItemBand::PageFooter), QStringList({"单号B完"}));
     }
 
     // Unknown names print empty and are listed once; a band taller than the

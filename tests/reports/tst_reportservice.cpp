@@ -101,6 +101,31 @@ private slots:
         QCOMPARE(s.dialogsShown().size(), 1); // nothing for an empty list
     }
 
+    // 设置 opens the designer on the window's template and data; its 预览
+    // prints the template as it stands with the window's rows.
+    void designWithTheWindowsData()
+    {
+        TestDb t;
+        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("甲公司")}});
+        DataSet list;
+        list.setSql("select * from t_client order by F_ID");
+        QVERIFY(list.open());
+        ReportJob job;
+        job.templateName = "frList.fr3";
+        job.bind("frxDM", &list);
+        Script s;
+        Rpt::PreparedReport shown;
+        s.onModal([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QString("ReportDesigner"));
+            QCOMPARE(d->windowTitle(), QStringLiteral("报表设计 - frList.fr3"));
+            capturePreview(s, &shown);
+            d->findChild<QAction *>("actPreview")->trigger();
+        });
+        QVERIFY(!ReportService::design(job, nullptr));
+        QCOMPARE(s.dialogsShown(), QStringList({"ReportDesigner", "ReportPreview"}));
+        QVERIFY(printed(shown).contains(QStringLiteral("甲公司")));
+    }
+
     // A missing template is named, and the preview opens on an empty report.
     void missingTemplateIsNamed()
     {

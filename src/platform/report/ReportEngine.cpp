@@ -737,6 +737,19 @@ private:
                 m_cancelled = true;
                 break;
             }
+            // a page ends with the rows it holds: its footer is drawn before
+            // the next row is taken
+            if (d.startNewPage && i > 0)
+                newPage();
+            if (m_pageNo != pageOfCount) {
+                pageOfCount = m_pageNo;
+                onPage = 0;
+            }
+            if (rowsPerPage > 0 && onPage >= rowsPerPage) {
+                newPage();
+                pageOfCount = m_pageNo;
+                onPage = 0;
+            }
             m_rows.insert(key, rows.at(i));
             m_line = i + 1;
             // groups whose value changed end, inner ones first, and begin anew
@@ -768,17 +781,6 @@ private:
                     groupKeys = now;
                     groupsOpen = true;
                 }
-            }
-            if (d.startNewPage && i > 0)
-                newPage();
-            if (m_pageNo != pageOfCount) {
-                pageOfCount = m_pageNo;
-                onPage = 0;
-            }
-            if (rowsPerPage > 0 && onPage >= rowsPerPage) {
-                newPage();
-                pageOfCount = m_pageNo;
-                onPage = 0;
             }
             if (d.row) {
                 const CBand &rb = m_bands[&*d.row];
@@ -833,8 +835,9 @@ private:
             m_repeats.removeLast();
         if (hadRow)
             m_rows.insert(key, previousRow);
-        else
+        else if (m_parent)
             m_rows.remove(key);
+        // else: the last row stays, for the footer of the last page
         m_line = previousLine;
     }
 
