@@ -61,8 +61,9 @@ def band(tag, height, objects, repeat=False, keep=False, indent=2):
 
 class Data:
     def __init__(self, name, dataset, header=None, row=None, footer=None, children=(), relation=None,
-                 rows_per_page=None, pad=False, if_empty=False, new_page=False):
+                 rows_per_page=None, pad=False, if_empty=False, new_page=False, columns=None, column_gap=None):
         self.name, self.dataset = name, dataset
+        self.columns, self.column_gap = columns, column_gap
         self.header, self.row, self.footer = header, row, footer
         self.children = list(children)
         self.relation, self.rows_per_page, self.pad = relation, rows_per_page, pad
@@ -80,7 +81,8 @@ class Data:
         return el("data", [("name", self.name), ("dataset", self.dataset), ("relation", self.relation),
                            ("rowsPerPage", self.rows_per_page), ("padRows", "true" if self.pad else None),
                            ("printIfEmpty", "true" if self.if_empty else None),
-                           ("startNewPage", "true" if self.new_page else None)], kids, indent=indent)
+                           ("startNewPage", "true" if self.new_page else None), ("columns", self.columns),
+                           ("columnGap", self.column_gap)], kids, indent=indent)
 
 
 class Page:
@@ -601,9 +603,8 @@ def envelope():
 
 
 def labels():
-    """An A4 sheet of address labels (99.1 x 38.1 mm, 2 x 7 a sheet). The
-    engine lays data rows one under another, so each row is one label: the
-    left column of the sheet, seven a page."""
+    """An A4 sheet of address labels, 99.1 x 38.1 mm, two across and seven
+    down, 2.5 mm between the columns (the common L7163 sheet)."""
     page = Page(margins=(4.65, 15.15, 4.65, 15.15))
     lw, lh = 99.1, 38.1
     objs = [text(0, 0, lw, lh, "", frame="all", frame_color="#c8c8c8"),
@@ -611,7 +612,7 @@ def labels():
             text(5, 9.5, lw - 10, 11, '[frxMain."F_address"]', font="宋体,10", align="left,top"),
             text(5, 21, lw - 10, 8, '[frxMain."F_name"]', font="黑体,12,b", wrap="none"),
             text(5, 29.5, lw - 10, 6, '[frxMain."F_LXRname"] 收', font="宋体,10.5", align="right")]
-    page.data.append(Data("Labels", "frxMain", row=(lh, objs), rows_per_page="7"))
+    page.data.append(Data("Labels", "frxMain", row=(lh, objs), columns="2", column_gap="2.5"))
     return report("客户信封标签", page)
 
 

@@ -274,6 +274,25 @@ private slots:
         QCOMPARE(texts(p, 1, ItemBand::PageFooter), QStringList({"单号B完"}));
     }
 
+    // Labels: rows side by side across the page, a line at a time, the next
+    // page when the lines are full.
+    void rowsInColumns()
+    {
+        const Report r = parsed(R"(<report version="1"><page paper="custom" width="100" height="25" margins="0 0 0 0">
+          <data dataset="frxDM" columns="2" columnGap="4"><row height="10"><text w="48" h="10">[frxDM.F_no]</text></row></data>
+        </page></report>)");
+        const TableSource src = numbers(5);
+        Sources s;
+        s.bind("frxDM", &src);
+        const PreparedReport p = prepare(r, s);
+        QCOMPARE(p.pageCount(), 2);
+        QStringList placed;
+        for (int n = 0; n < p.pageCount(); ++n)
+            for (const Item &it : p.pages[n].items)
+                placed.append(QStringLiteral("%1@%2,%3,%4").arg(it.text).arg(n).arg(it.rect.x()).arg(it.rect.y()));
+        QCOMPARE(placed, QStringList({"1@0,0,0", "2@0,52,0", "3@0,0,10", "4@0,52,10", "5@1,0,0"}));
+    }
+
     // Unknown names print empty and are listed once; a band taller than the
     // page is cut with a warning, and the layout ends.
     void problemsBecomeWarnings()

@@ -569,6 +569,7 @@ private:
         }
         commit(items, h, m_y);
         m_y += h;
+        m_lastPlaced = h;
         return true;
     }
 
@@ -730,6 +731,8 @@ private:
         }
 
         int pageOfCount = m_pageNo, onPage = 0;
+        int column = 0, columnPage = -1;
+        double columnTop = 0;
         QVector<QString> groupKeys(d.groups.size());
         bool groupsOpen = false;
         for (int i = 0; i < rows.size(); ++i) {
@@ -784,7 +787,21 @@ private:
             }
             if (d.row) {
                 const CBand &rb = m_bands[&*d.row];
-                placeData(rb);
+                if (d.columns > 1 && column > 0 && m_pageNo == columnPage) {
+                    // beside the row before it, in the same line
+                    QVector<Item> items;
+                    const double h = build(rb, &items);
+                    const double pitch = (m_page->printableWidth() + d.columnGap) / d.columns;
+                    for (Item &it : items)
+                        it.rect.translate(column * pitch, 0);
+                    commit(items, h, columnTop);
+                } else {
+                    placeData(rb);
+                    column = 0;
+                    columnTop = m_y - m_lastPlaced;
+                    columnPage = m_pageNo;
+                }
+                column = (column + 1) % qMax(1, d.columns);
                 if (m_pageNo != pageOfCount) {
                     pageOfCount = m_pageNo;
                     onPage = 0;
@@ -888,6 +905,7 @@ private:
     int m_nextRowId = 0;
     double m_y = 0;
     double m_limit = 0;
+    double m_lastPlaced = 0;
     bool m_fresh = true;
     bool m_cancelled = false;
 };

@@ -74,6 +74,8 @@ struct Data
     bool printIfEmpty = false;
     bool startNewPage = false; // each row of it begins a page
     bool keepTogether = false;
+    int columns = 1;        // rows side by side across the page (labels)
+    double columnGap = 0;   // mm between two columns
     std::optional<Band> header, row, footer;
     QList<Group> groups;
     QList<Data> children; // printed after each row

@@ -158,6 +158,10 @@ private:
                 d.startNewPage = boolAttr(v);
             else if (n == QLatin1String("keepTogether"))
                 d.keepTogether = boolAttr(v);
+            else if (n == QLatin1String("columns"))
+                d.columns = qMax(1, v.toInt());
+            else if (n == QLatin1String("columnGap"))
+                d.columnGap = v.toDouble();
             else
                 return false;
             return true;
@@ -354,6 +358,9 @@ private:
         attr("printIfEmpty", d.printIfEmpty);
         attr("startNewPage", d.startNewPage);
         attr("keepTogether", d.keepTogether);
+        if (d.columns > 1)
+            m_xml.writeAttribute(QStringLiteral("columns"), QString::number(d.columns));
+        attr("columnGap", d.columnGap, 0);
         extra(d.extra);
         band("header", d.header);
         for (const Group &g : d.groups) {
@@ -545,7 +552,8 @@ void collect(Data &d, QList<Object *> *out)
 bool Data::operator==(const Data &o) const
 {
     return name == o.name && dataset == o.dataset && relation == o.relation && rowsPerPage == o.rowsPerPage && padRows == o.padRows
-           && printIfEmpty == o.printIfEmpty && startNewPage == o.startNewPage && keepTogether == o.keepTogether && header == o.header
+           && printIfEmpty == o.printIfEmpty && startNewPage == o.startNewPage && keepTogether == o.keepTogether && columns == o.columns
+           && columnGap == o.columnGap && header == o.header
            && row == o.row && footer == o.footer && groups == o.groups && children == o.children && extra == o.extra;
 }
 
