@@ -67,4 +67,27 @@ int forUnnumbered(const QSqlDatabase &db, qint64 id, QString *error)
     }
     return next(db, error);
 }
+
+int numberOf(QSqlDatabase &db, qint64 id, bool *given, QString *error)
+{
+    *given = false;
+    const QString read = QStringLiteral("select F_cltID from t_client where F_ID = :id");
+    const QVariantMap params{{QStringLiteral("id"), id}};
+    qint64 number = 0;
+    if (!queryValue(db, read, params, &number, error))
+        return 0;
+    if (number > 0)
+        return int(number);
+    // another workstation may be numbering it too: read again under the lock
+    if (!lockForNewCustomer(db, error) || !queryValue(db, read, params, &number, error))
+        return 0;
+    if (number > 0)
+        return int(number);
+    const int n = forUnnumbered(db, id, error);
+    if (n <= 0 || !Sql::execOn(db, QStringLiteral("update t_client set F_cltID = :n where F_ID = :id"),
+                               {{QStringLiteral("n"), n}, {QStringLiteral("id"), id}}, error))
+        return 0;
+    *given = true;
+    return n;
+}
 } // namespace CustomerNumbers

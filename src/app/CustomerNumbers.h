@@ -21,4 +21,8 @@ int next(const QSqlDatabase &db, QString *error = nullptr);
 // A number for an existing customer that has none: its own F_ID when no row
 // anywhere carries it, otherwise next(). 0 on failure.
 int forUnnumbered(const QSqlDatabase &db, qint64 id, QString *error = nullptr);
+// The number of the customer with key `id`, given to it now (inside the
+// caller's transaction) when it has none, so that a record added for it
+// belongs to it alone. *given tells whether it was given now. 0 on failure.
+int numberOf(QSqlDatabase &db, qint64 id, bool *given, QString *error = nullptr);
 } // namespace CustomerNumbers

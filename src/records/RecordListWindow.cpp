@@ -162,51 +162,17 @@ void RecordListWindow::buildFilterBar()
 
 void RecordListWindow::buildValueList()
 {
-    m_listPanel = new QWidget(this);
-    m_listPanel->setObjectName(QStringLiteral("Panel3"));
-    m_listPanel->setFixedWidth(210);
-    auto *col = new QVBoxLayout(m_listPanel);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-
-    m_valueList = new QTableWidget(0, 2, m_listPanel);
-    m_valueList->setObjectName(QStringLiteral("vleList"));
-    m_valueList->verticalHeader()->hide();
-    m_valueList->verticalHeader()->setDefaultSectionSize(22);
-    m_valueList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_valueList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_valueList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QHeaderView *h = m_valueList->horizontalHeader();
-    h->setSectionResizeMode(0, QHeaderView::Fixed);
-    h->resizeSection(0, 36);
-    h->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(m_valueList, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
-        if (m_listClickAttached && row != previousRow && isPrepared())
+    QVector<ValueListKind> kinds;
+    for (int i = 0; i < m_config.valueKindCount(); ++i)
+        kinds.append(m_config.valueKind(i));
+    m_listPanel = new ValueListPanel(kinds, this);
+    connect(m_listPanel, &ValueListPanel::valueClicked, this, [this] {
+        if (isPrepared())
             RefreshList();
     });
-
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(4);
-    m_listTypeBox = new QComboBox(m_listPanel);
-    m_listTypeBox->setObjectName(QStringLiteral("cbbListType"));
-    m_listTypeBox->addItems(m_config.valueKindCaptions());
-    m_listTypeBox->setCurrentIndex(m_listTypeBox->count() ? 0 : -1);
-    m_refillList = new QPushButton(QStringLiteral("刷新列表"), m_listPanel);
-    m_refillList->setObjectName(QStringLiteral("Button1"));
-    m_refillList->setAutoDefault(false);
-    bottom->addWidget(m_listTypeBox, 1);
-    bottom->addWidget(m_refillList);
-    col->addWidget(m_valueList, 1);
-    col->addLayout(bottom);
-
-    connect(m_listTypeBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            FillListPanel(index + 1);
-    });
-    connect(m_refillList, &QPushButton::clicked, this,
-            [this] { FillListPanel(qMax(0, m_listTypeBox->currentIndex()) + 1); });
+    connect(m_listPanel, &ValueListPanel::fillRequested, this, &RecordListWindow::FillListPanel);
     // a list without value kinds has no panel
-    if (m_config.valueKindCount() == 0) {
+    if (m_listPanel->kindCount() == 0) {
         m_listPanel->hide();
         m_togglePanel->hide();
     }
@@ -216,10 +182,7 @@ void RecordListWindow::FormShow()
 {
     loadLayout();
     if (m_config.valueKindCount() > 0) {
-        {
-            const QSignalBlocker block(m_listTypeBox);
-            m_listTypeBox->setCurrentIndex(0);
-        }
+        m_listPanel->resetKind();
         FillListPanel(1);
     } else {
         RefreshList();
@@ -239,13 +202,9 @@ RecordListFilter RecordListWindow::filter() const
     }
     f.searchField = m_searchField->currentIndex();
     f.searchText = m_searchText->text();
-    f.valueKind = m_listType - 1;
-    const int row = m_valueList->currentRow();
-    if (row > 0) {
-        f.valueChosen = true;
-        if (const QTableWidgetItem *v = m_valueList->item(row, 1))
-            f.value = v->text();
-    }
+    f.valueKind = m_listPanel->listType() - 1;
+    f.valueChosen = m_listPanel->valueChosen();
+    f.value = m_listPanel->value();
     return f;
 }
 
@@ -281,34 +240,7 @@ void RecordListWindow::FillListPanel(int listType)
 {
     if (listType < 1 || listType > m_config.valueKindCount() || isEditing())
         return;
-    const ValueListKind kind = m_config.valueKind(listType - 1);
-    QStringList values;
-    for (const char *v : kind.fixedValues)
-        values.append(QString::fromUtf8(v));
-    const BoundStatement source = kind.sourceStatement();
-    if (!source.sql.isEmpty() && dmData) {
-        for (const QString &v : dmData->QueryList(source.sql, source.params))
-            if (!v.trimmed().isEmpty() && !values.contains(v))
-                values.append(v);
-    }
-    m_listType = listType;
-
-    m_listClickAttached = false;
-    m_valueList->setRowCount(0);
-    const auto addRow = [this](const QString &number, const QString &value) {
-        const int r = m_valueList->rowCount();
-        m_valueList->insertRow(r);
-        auto *n = new QTableWidgetItem(number);
-        n->setTextAlignment(Qt::AlignCenter);
-        m_valueList->setItem(r, 0, n);
-        m_valueList->setItem(r, 1, new QTableWidgetItem(value));
-    };
-    addRow(QStringLiteral("0"), QStringLiteral("全部"));
-    m_valueList->setCurrentCell(0, 1);
-    m_valueList->setHorizontalHeaderLabels({QString(), kind.valueTitle()});
-    for (int i = 0; i < values.size(); ++i)
-        addRow(QString::number(i + 1), values.at(i));
-    m_listClickAttached = true;
+    m_listPanel->fill(listType);
     // once, without a value chosen
     RefreshList();
 }

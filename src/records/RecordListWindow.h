@@ -3,13 +3,13 @@
 #include "platform/CachedEditSession.h"
 #include "GridWindow.h"
 #include "RecordListQuery.h"
+#include "ValueListPanel.h"
 
 #include <memory>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QToolButton;
 
 // The list window of a record kind over all customers: the records joined
@@ -30,7 +30,7 @@ public:
     // The statement RefreshList ran last; later re-opens run it again.
     BoundStatement lastStatement() const { return m_last; }
     // The value-list type shown, 1-based.
-    int listType() const { return m_listType; }
+    int listType() const { return m_listPanel->listType(); }
     // Grid editing: whether rows are being edited.
     bool isEditing() const { return m_session && m_session->isEditing(); }
     CachedEditSession *editSession() const { return m_session.get(); }
@@ -77,16 +77,11 @@ private:
     RecordListConfig m_config;
     std::unique_ptr<CachedEditSession> m_session;
     BoundStatement m_last;
-    int m_listType = 1;
-    bool m_listClickAttached = true;
 
     QWidget *m_filterBar = nullptr;
     QComboBox *m_searchField = nullptr;
     QLineEdit *m_searchText = nullptr;
     QPushButton *m_query = nullptr;
     QToolButton *m_togglePanel = nullptr;
-    QWidget *m_listPanel = nullptr;
-    QTableWidget *m_valueList = nullptr;
-    QComboBox *m_listTypeBox = nullptr;
-    QPushButton *m_refillList = nullptr;
+    ValueListPanel *m_listPanel = nullptr;
 };

@@ -76,16 +76,8 @@ SaveResult ContactEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
     } else {
         // a customer without a number gets one first, or its contact would
         // belong to every customer without a number
-        if (m_cltID <= 0) {
-            if (!CustomerNumbers::lockForNewCustomer(db, &error))
-                return SaveResult::failed(error);
-            m_cltID = CustomerNumbers::forUnnumbered(db, m_customer, &error);
-            if (m_cltID <= 0
-                || !Sql::execOn(db, QStringLiteral("update t_client set F_cltID = :n where F_ID = :id"),
-                                {{QStringLiteral("n"), m_cltID}, {QStringLiteral("id"), m_customer}}, &error))
-                return SaveResult::failed(error);
-            m_numbered = true;
-        }
+        if (m_cltID <= 0 && (m_cltID = CustomerNumbers::numberOf(db, m_customer, &m_numbered, &error)) <= 0)
+            return SaveResult::failed(error);
         values.insert(QStringLiteral("F_cltID"), m_cltID);
         key = Sql::insertRow(db, kind().tableName(), values, QStringLiteral("F_ID"), &error);
         if (key <= 0)
