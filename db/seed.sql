@@ -409,3 +409,23 @@ INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F
 INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('detail10','F_mem1','详细描述',160,1,1,'','',0,0,3);
 INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('detail10','F_editDate','录入日期',90,1,1,'','',0,0,4);
 INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('detail10','F_operName','录入人员',90,1,1,'','',0,0,5);
+
+-- The customer picker (grid "dlgcltrecxz").
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_code','客户编号',110,1,1,'','',0,0,0);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_name','客户名称',180,1,1,'','',0,0,1);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_type','客户类型',80,1,1,'','',0,0,2);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_hangye','行业类别',140,1,1,'','',0,0,3);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_laiyuan','客户来源',80,1,1,'','',0,0,4);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_country','国家',80,1,1,'','',0,0,5);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_province','省份',80,1,1,'','',0,0,6);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_city','城市',80,1,1,'','',0,0,7);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_address','地址',180,1,1,'','',0,0,8);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_postcode','邮编',80,1,1,'','',0,0,9);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_phone','电话',110,1,1,'','',0,0,10);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_fax','传真',110,1,1,'','',0,0,11);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_homepage','网址',140,1,1,'','',0,0,12);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_email','电子信箱',150,1,1,'','',0,0,13);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_good','主营产品',140,1,1,'','',0,0,14);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_xuqiu','客户需求',120,1,1,'','',0,0,15);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_mem','备注信息',160,1,1,'','',0,0,16);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlgcltrecxz','F_empName','业务员',80,1,1,'','',0,0,17);

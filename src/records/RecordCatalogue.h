@@ -41,6 +41,19 @@ struct RecordColumn
     bool sum = false; // footer: the column's sum
 };
 
+// How a form made from the fields shows one: by its type (a line edit, a
+// drop-down with a code list, a memo, a date picker, a number box, a check
+// box), or in one of the ways below.
+enum class FieldWidget {
+    ByType,
+    ReadOnly,     // filled by the program (the goods' name, type, ...)
+    GoodsCode,    // a code box whose button picks goods
+    FilePath,     // a path with a button to locate the file and one to open it
+    OptionalDate, // a date picker with a check box: unticked is the empty date
+    Salesperson,  // a drop-down of the salespeople the operator may choose
+    Operator,     // read-only: who entered the record
+};
+
 // A field of the edit window: the column, its control and how it is stored.
 struct RecordField
 {
@@ -51,6 +64,11 @@ struct RecordField
     bool trimmed = true;      // saved without surrounding blanks
     const char *codeList = ""; // t_code.F_type of the control's drop-down
     bool codeListInOrder = false; // the list as stored, not sorted and distinct
+    // --- forms made from the fields
+    const char *label = "";
+    FieldWidget widget = FieldWidget::ByType;
+    const char *listControl = ""; // the control's name in the list edit window, when it differs
+    bool wide = false;            // a row of its own
 };
 
 // The fixed texts of a kind.
@@ -59,6 +77,9 @@ struct RecordMessages
     const char *noCustomer = "";     // new without a current customer
     const char *nothingToEdit = "";  // edit on an empty list
     const char *deleteQuestion = ""; // "{F_date}" stands for the current row's text of F_date
+    // The field an edit window of the detail tab cannot save without, and why.
+    const char *requiredField = "";
+    const char *requiredMessage = "";
 };
 
 // Everything that differs between record kinds; one entry per kind, in
@@ -85,6 +106,12 @@ struct RecordKindInfo
     std::span<const RecordField> fields = {};
     std::span<const char *const> emptyDateFields = {};
     std::span<const char *const> templates = {}; // report templates in Qr/
+    // The edit windows of the records linked to customers: the one of the
+    // detail tab and the one of the record list (which picks its customer).
+    const char *tabEditWindow = "";   // object name, e.g. "TFrmActivityEdit"
+    const char *listEditWindow = "";  // e.g. "TFrmActivityEdit1"; "" when there is none
+    const char *listEditCaption = ""; // its title before " - 新增"
+    const char *listEditSection = ""; // the title over its record fields
 
     QString tableName() const { return QString::fromLatin1(table); }
     // "select * from <table> where F_cltID = :F_cltID order by <order>".

@@ -16,12 +16,14 @@
 #include <QUrl>
 
 namespace {
-QList<FormFields::Binding> bindingsOf(const RecordKindInfo &kind)
+const char *controlOf(const RecordField &f, bool listControls) { return listControls && *f.listControl ? f.listControl : f.control; }
+
+QList<FormFields::Binding> bindingsOf(const RecordKindInfo &kind, bool listControls)
 {
     QList<FormFields::Binding> out;
     for (const RecordField &f : kind.fields)
         if (*f.control)
-            out.append(FormFields::Binding(f.column, f.control));
+            out.append(FormFields::Binding(f.column, controlOf(f, listControls)));
     return out;
 }
 
@@ -41,8 +43,9 @@ void missingControl(const char *window, const char *control)
 const char *kComboField = "kelmorCodeListField";
 } // namespace
 
-RecordEditWindow::RecordEditWindow(const RecordKindInfo &kind, QWidget *parent)
-    : QDialog(parent), m_kind(kind), m_fields(std::make_unique<FormFields>(this, bindingsOf(kind)))
+RecordEditWindow::RecordEditWindow(const RecordKindInfo &kind, QWidget *parent, bool listControls)
+    : QDialog(parent), m_kind(kind), m_listControls(listControls), m_caption(QString::fromUtf8(kind.editCaption)),
+      m_fields(std::make_unique<FormFields>(this, bindingsOf(kind, listControls)))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
@@ -56,9 +59,10 @@ void RecordEditWindow::setUpBase(const Controls &controls)
     for (const RecordField &f : m_kind.fields) {
         if (!*f.control)
             continue;
-        QWidget *w = findChild<QWidget *>(QString::fromLatin1(f.control));
+        const char *control = controlOf(f, m_listControls);
+        QWidget *w = findChild<QWidget *>(QString::fromLatin1(control));
         if (!w) {
-            missingControl(name.constData(), f.control);
+            missingControl(name.constData(), control);
             continue;
         }
         if (*f.codeList)
@@ -97,7 +101,7 @@ void RecordEditWindow::SetEditMode(bool edit)
         m_controls.continuous->setVisible(!edit);
     if (m_controls.navigator)
         m_controls.navigator->setVisible(edit);
-    setWindowTitle(QString::fromUtf8(m_kind.editCaption) + (edit ? QStringLiteral(" - 修改") : QStringLiteral(" - 新增")));
+    setWindowTitle(m_caption + (edit ? QStringLiteral(" - 修改") : QStringLiteral(" - 新增")));
 }
 
 void RecordEditWindow::ShowRecord(int mode)
@@ -127,6 +131,8 @@ void RecordEditWindow::navigated()
 
 void RecordEditWindow::showFields(const QVariantMap &values) { m_fields->show(values); }
 
+void RecordEditWindow::focusField(const QString &column) { m_fields->focus(column); }
+
 SaveResult RecordEditWindow::runSave(RecordEditor &editor, QVariantMap &fields,
                                      const std::function<void(const QString &column)> &focus)
 {
@@ -155,7 +161,7 @@ void RecordEditWindow::Button1Click()
     beforeSave();
     const QVariantMap typed = collectFields();
     QVariantMap values = typed;
-    const SaveResult r = runSave(editor(), values, [this](const QString &column) { m_fields->focus(column); });
+    const SaveResult r = runSave(editor(), values, [this](const QString &column) { focusField(column); });
     // a fresh automatic code, or another change the save made, shows
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (it.value() != typed.value(it.key()))

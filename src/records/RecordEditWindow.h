@@ -25,7 +25,8 @@ class RecordEditWindow : public QDialog
 {
     Q_OBJECT
 public:
-    RecordEditWindow(const RecordKindInfo &kind, QWidget *parent = nullptr);
+    // `listControls`: the fields' controls carry their list edit window names.
+    RecordEditWindow(const RecordKindInfo &kind, QWidget *parent = nullptr, bool listControls = false);
     ~RecordEditWindow() override;
 
     // Prepares the window for the mode, shows it modally and cleans up.
@@ -71,6 +72,10 @@ protected:
     virtual QVariantMap collectFields() { return m_fields->collect(); }
     // The current record of the caller as a field map (mode 1 and 2).
     virtual QVariantMap currentFields() = 0;
+    // The title before " - 新增" / " - 修改"; the kind's edit caption by default.
+    void setEditCaption(const QString &caption) { m_caption = caption; }
+    // Where a refused save sends the operator: the column's control.
+    virtual void focusField(const QString &column);
 
     // The mail button beside an e-mail box: a mailto: address, or a message.
     void sendMail(QLineEdit *box, const QString &column);
@@ -84,6 +89,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     const RecordKindInfo &m_kind;
+    bool m_listControls;
+    QString m_caption;
     std::unique_ptr<FormFields> m_fields;
     Controls m_controls;
     EditMode m_mode = EditMode::New;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/DataSet.h"
+#include "records/CustomerTabHost.h"
 #include "records/RecordCatalogue.h"
 #include "workspace/CustomerQuery.h"
 
@@ -15,7 +16,7 @@
 // queries that follow it, and the sales lines of the current bill. It holds
 // what the main window and the edit windows decide about them (statements,
 // links, deletes, bulk changes); the windows only show and ask.
-class ClientWorkspace : public QObject
+class ClientWorkspace : public QObject, public CustomerTabHost
 {
     Q_OBJECT
 public:
@@ -85,6 +86,12 @@ public:
                 const std::function<bool(int done)> &step = {}, int *stoppedAt = nullptr);
     // Deletes customers without code and name that have no related records.
     Outcome deleteEmptyCustomers(int *removed = nullptr);
+
+    // --- what the edit windows of the tabs read
+    DataSet *customerList() const override { return QryMain; }
+    DataSet *recordList(RecordKind kind) const override { return detail(kind); }
+    QString customerSummary() const override { return ClientSummary(); }
+    bool reopenCustomers(int currentTab) override { return bool(ReopenClientList(currentTab)); }
 
 signals:
     // After the list was re-opened (the count caption changed).

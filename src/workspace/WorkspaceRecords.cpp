@@ -2,6 +2,7 @@
 
 #include "ClientWorkspace.h"
 #include "TfrmEmpEdit.h"
+#include "records/CustomerRecordWindow.h"
 
 void registerWorkspaceEditWindows()
 {
@@ -12,4 +13,5 @@ void registerWorkspaceEditWindows()
         TfrmEmpEdit window(ws, request.parent);
         window.ShowRecord(request.mode);
     });
+    CustomerRecordWindows::registerTabWindows();
 }

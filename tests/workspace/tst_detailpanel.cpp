@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QDoubleSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -196,7 +198,9 @@ private slots:
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("请点击一下相关的表格。")});
         p.ShowFirstTab();
         QCOMPARE(p.CurrentTab(), 1);
-        // activities have no edit window here yet: new and edit are off
+        QVERIFY(p.action("Action901")->isEnabled() && p.action("Action902")->isEnabled());
+        // reminders have no edit window here yet: new and edit are off
+        p.chooseTab(9);
         QVERIFY(!p.action("Action901")->isEnabled());
         QVERIFY(!p.action("Action902")->isEnabled());
         p.chooseTab(2);
@@ -422,6 +426,42 @@ private slots:
         w.action("901")->trigger();
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("请先选择要增加联系人的客户！")});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.DBGridEh1()));
+    }
+
+    // The record tabs add and change through their edit windows, in the
+    // main window: the new record shows in the tab, the summary names the
+    // current customer.
+    void recordsOfTheTabs()
+    {
+        TestDb t;
+        addData(t);
+        Script s;
+        TFrmMain w;
+        QVERIFY(LoginService::LoadLoginState("000", QStringLiteral("系统管理员"), &w));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.detailPanel()->chooseTab(4);
+        s.onModal([](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("客户合同记录 - 新增"));
+            QVERIFY(d->findChild<QPlainTextEdit *>("Memo2")->toPlainText().contains(QStringLiteral("甲公司")));
+            d->findChild<QLineEdit *>("edtHTname")->setText(QStringLiteral("新合同"));
+            d->findChild<QDoubleSpinBox *>("ceHTprice")->setValue(1234.5);
+            click(d, "Button1"); // continuous add: stays
+            click(d, "Button2");
+        });
+        w.action("901")->trigger();
+        QCOMPARE(t.count("t_HTrec", "F_cltID = 1 and F_HTname = :n and F_HTprice = 1234.5", {{"n", QStringLiteral("新合同")}}), 1);
+        DataSet *contracts = w.detailPanel()->grid(4)->dataSet();
+        QCOMPARE(contracts->text("F_HTname"), QStringLiteral("新合同"));
+        s.onModal([](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("客户合同记录 - 修改"));
+            QCOMPARE(d->findChild<QLineEdit *>("edtHTname")->text(), QStringLiteral("新合同"));
+            d->findChild<QLineEdit *>("edtHTname")->setText(QStringLiteral("改过的合同"));
+            click(d, "Button1");
+        });
+        w.action("902")->trigger();
+        QCOMPARE(t.count("t_HTrec", "F_HTname = :n", {{"n", QStringLiteral("改过的合同")}}), 1);
+        QCOMPARE(contracts->text("F_HTname"), QStringLiteral("改过的合同"));
     }
 
     void sortLayoutAndExport()

@@ -1,0 +1,111 @@
+#include "CustomerRecordEditor.h"
+
+#include "CustomerTabHost.h"
+#include "app/CustomerNumbers.h"
+#include "platform/DataSet.h"
+#include "platform/Database.h"
+
+const QString &CustomerRecordEditor::customerField()
+{
+    static const QString f = QStringLiteral("F_cltID");
+    return f;
+}
+
+CustomerRecordEditor::CustomerRecordEditor(const RecordKindInfo &kind, Variant variant, DataSet *list, CustomerTabHost *host,
+                                           int currentTab, QString connection)
+    : RecordEditor(kind, std::move(connection)), m_variant(variant), m_list(list), m_host(host), m_tab(currentTab)
+{
+}
+
+QVariantMap CustomerRecordEditor::currentFields()
+{
+    forget();
+    if (!m_list || m_list->currentRow() < 0)
+        return emptyFields();
+    const auto value = [this](const QString &c) { return m_list->value(c); };
+    QVariantMap stored;
+    for (const RecordField &f : kind().fields)
+        stored.insert(QString::fromLatin1(f.column), value(QString::fromLatin1(f.column)));
+    if (m_variant == Variant::List) {
+        const QVariant number = value(customerField());
+        m_customerNumber = number.isNull() ? -1 : number.toInt();
+        stored.insert(customerField(), number);
+    }
+    remember(m_list->keyOf(m_list->currentRow()), stored);
+    return fieldsFrom(value);
+}
+
+std::optional<SaveResult> CustomerRecordEditor::check(QVariantMap &fields, const QStringList &)
+{
+    if (m_variant == Variant::List) {
+        if (m_customerNumber < 0)
+            return SaveResult::invalid(QStringLiteral("客户名称不能为空！"), customerField());
+    } else {
+        const QString required = QString::fromLatin1(kind().messages.requiredField);
+        if (!required.isEmpty() && fields.value(required).toString().trimmed().isEmpty())
+            return SaveResult::invalid(QString::fromUtf8(kind().messages.requiredMessage), required);
+        const DataSet *customers = m_host ? m_host->customerList() : nullptr;
+        if (!isEditMode() && (!customers || customers->currentRow() < 0))
+            return SaveResult::invalid(QString::fromUtf8(kind().messages.noCustomer), QString());
+        m_customerKey = customers && customers->currentRow() >= 0 ? customers->keyOf(customers->currentRow()) : 0;
+    }
+    // nothing typed is cut off at the database
+    for (const RecordField &f : kind().fields) {
+        const QString column = QString::fromLatin1(f.column);
+        const int max = kind().maxLength(column);
+        if (max > 0 && storedValue(column, fields.value(column)).toString().size() > max)
+            return SaveResult::invalid(QStringLiteral("“%1”最多可输入%2个字，请缩短后再保存！")
+                                           .arg(QString::fromUtf8(f.label).remove(QLatin1Char(' ')).remove(QStringLiteral("：")))
+                                           .arg(max),
+                                       column);
+    }
+    if (isEditMode() && loadedKey() <= 0)
+        return SaveResult::invalid(QString::fromUtf8(kind().messages.nothingToEdit), QString());
+    m_numbered = false;
+    return std::nullopt;
+}
+
+SaveResult CustomerRecordEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
+{
+    QString error;
+    QVariantMap values = storedValues(fields);
+    if (m_variant == Variant::List)
+        values.insert(customerField(), m_customerNumber);
+    if (isEditMode()) {
+        if (std::optional<SaveResult> stop = checkUnchanged(db))
+            return *stop;
+        if (!Sql::updateRow(db, kind().tableName(), values, QString::fromLatin1(kind().key), loadedKey(), &error))
+            return SaveResult::failed(error);
+        return SaveResult::done(loadedKey());
+    }
+    if (m_variant == Variant::Tab) {
+        // a customer without a number gets one first, or the record would
+        // belong to every customer without a number
+        const int number = CustomerNumbers::numberOf(db, m_customerKey, &m_numbered, &error);
+        if (number <= 0)
+            return SaveResult::failed(error);
+        values.insert(customerField(), number);
+    }
+    const qint64 key = Sql::insertRow(db, kind().tableName(), values, QString::fromLatin1(kind().key), &error);
+    return key > 0 ? SaveResult::done(key) : SaveResult::failed(error);
+}
+
+bool CustomerRecordEditor::refresh(qint64 key)
+{
+    if (m_numbered && m_host) {
+        // the tabs follow the customer's new number
+        if (!m_host->reopenCustomers(m_tab))
+            return false;
+    } else {
+        if (!m_list)
+            return true;
+        // rows typed into a grid of the same list are not written here
+        m_list->cancelUpdates();
+        if (!m_list->reopen())
+            return false;
+    }
+    const int row = m_list ? m_list->rowOfKey(key) : -1;
+    if (row >= 0)
+        m_list->setCurrentRow(row);
+    return true;
+}

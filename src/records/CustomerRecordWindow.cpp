@@ -1,0 +1,633 @@
+#include "CustomerRecordWindow.h"
+
+#include "CustomerTabHost.h"
+#include "GoodsPicking.h"
+#include "TDLGcltRecXZ.h"
+#include "app/AppConst.h"
+#include "app/AppState.h"
+#include "app/SalespersonScope.h"
+#include "platform/DataNavigator.h"
+#include "platform/DataSet.h"
+#include "platform/Database.h"
+#include "platform/DatePicker.h"
+#include "platform/Messages.h"
+#include "platform/Modal.h"
+#include "platform/NumberBox.h"
+#include "platform/Shell.h"
+#include "refdata/CategoryTree.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+const char *kReadOnlyStyle = "QLineEdit { background-color: aqua; }";
+
+// The customer section: control, column of t_client, caption.
+struct CustomerBox
+{
+    const char *control;
+    const char *column;
+    const char *label;
+};
+constexpr CustomerBox kCustomerBoxes[] = {
+    {"cbeCLTcode", "F_code", "档案编号："},   {"edtCLTname", "F_name", "客户名称："},  {"edtType", "F_type", "客户类型："},
+    {"edtHangYe", "F_HangYe", "行业类别："},  {"edtLaiyuan", "F_LaiYuan", "客户来源："}, {"edtCountry", "F_country", "国    家："},
+    {"edtProvince", "F_Province", "省    份："}, {"edtCity", "F_city", "城    市："},   {"edtAddress", "F_address", "地    址："},
+    {"edtPhone", "F_phone", "电    话："},    {"edtFax", "F_Fax", "传    真："},      {"edtEmpname", "F_empName", "业 务 员："},
+    {"edtGood", "F_good", "主营产品："},      {"edtXuqiu", "F_XuQiu", "客户需求："},
+};
+
+// The goods columns a pick copies: the record's column and the goods'.
+constexpr const char *kGoodsCopy[][2] = {{"F_GDcode", "F_code"}, {"F_GDname", "F_name"}, {"F_type", "F_type"},
+                                          {"F_spec", "F_spec"},   {"F_unit", "F_unit"},   {"F_price", "F_price"}};
+
+void makeReadOnly(QLineEdit *box, bool focusable = false)
+{
+    box->setReadOnly(true);
+    box->setStyleSheet(QString::fromLatin1(kReadOnlyStyle));
+    if (!focusable)
+        box->setFocusPolicy(Qt::NoFocus);
+}
+
+int pickKindOf(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Activity:
+        return TDLGcltRecXZ::Activity;
+    case RecordKind::Quotation:
+        return TDLGcltRecXZ::Quotation;
+    case RecordKind::Contract:
+        return TDLGcltRecXZ::Contract;
+    case RecordKind::Visit:
+        return TDLGcltRecXZ::Visit;
+    case RecordKind::Complaint:
+        return TDLGcltRecXZ::Complaint;
+    default:
+        return -1;
+    }
+}
+
+QHBoxLayout *tightRow(QWidget *holder)
+{
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    return row;
+}
+} // namespace
+
+CustomerRecordWindow::CustomerRecordWindow(RecordKind kind, CustomerTabHost *host, int currentTab, QWidget *parent)
+    : RecordEditWindow(RecordCatalogue::info(kind), parent),
+      m_editor(RecordCatalogue::info(kind), Variant::Tab, host ? host->recordList(kind) : nullptr, host, currentTab), m_host(host)
+{
+    build();
+}
+
+CustomerRecordWindow::CustomerRecordWindow(RecordKind kind, DataSet *list, QWidget *parent)
+    : RecordEditWindow(RecordCatalogue::info(kind), parent, true), m_editor(RecordCatalogue::info(kind), Variant::List, list)
+{
+    setEditCaption(QString::fromUtf8(kind == RecordKind::CustomerProduct ? "" : RecordCatalogue::info(kind).listEditCaption));
+    build();
+}
+
+CustomerRecordWindow::~CustomerRecordWindow() = default;
+
+void CustomerRecordWindow::build()
+{
+    const RecordKindInfo &info = kind();
+    const bool tab = variant() == Variant::Tab;
+    setObjectName(QString::fromLatin1(tab ? info.tabEditWindow : info.listEditWindow));
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    root->addLayout(top, 1);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(6);
+
+    if (tab) {
+        m_summary = new QPlainTextEdit(this);
+        m_summary->setObjectName(QStringLiteral("Memo2"));
+        m_summary->setReadOnly(true);
+        m_summary->setFocusPolicy(Qt::NoFocus);
+        m_summary->setFixedWidth(230);
+        m_summary->setLineWrapMode(QPlainTextEdit::NoWrap);
+        top->addWidget(m_summary);
+    } else {
+        column->addWidget(buildCustomerSection());
+    }
+    top->addLayout(column, 1);
+
+    // the record's fields: short ones two to a row, memos and wide ones alone
+    auto *section = tab ? new QGroupBox(this) : new QGroupBox(QString::fromUtf8(info.listEditSection), this);
+    section->setObjectName(QStringLiteral("GroupBox1"));
+    auto *grid = new QGridLayout(section);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    int row = 0;
+    int col = 0;
+    for (const RecordField &f : info.fields) {
+        QWidget *control = makeControl(f, section);
+        const bool alone = f.type == FieldType::Memo || f.wide;
+        if (alone && col != 0) {
+            ++row;
+            col = 0;
+        }
+        if (f.type == FieldType::Flag) {
+            grid->addWidget(control, row, col + 1);
+        } else {
+            auto *label = new QLabel(QString::fromUtf8(f.label), section);
+            label->setBuddy(control->focusProxy() ? control->focusProxy() : control);
+            grid->addWidget(label, row, col, f.type == FieldType::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+            grid->addWidget(control, row, col + 1, 1, alone ? 3 : 1);
+            if (f.type == FieldType::Memo)
+                grid->setRowStretch(row, 1);
+        }
+        if (alone || col == 2) {
+            ++row;
+            col = 0;
+        } else {
+            col = 2;
+        }
+    }
+    column->addWidget(section, 1);
+
+    // navigator, continuous add, OK and cancel
+    auto *bottom = new QHBoxLayout;
+    m_navigator = new DataNavigator(this);
+    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navigator->setDataSet(m_editor.list());
+    m_continuous = new QCheckBox(QStringLiteral("连续新增"), this);
+    m_continuous->setObjectName(QStringLiteral("CheckBox1"));
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setAutoDefault(false);
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("Button2"));
+    m_cancel->setAutoDefault(false);
+    bottom->addWidget(m_navigator);
+    bottom->addWidget(m_continuous);
+    bottom->addStretch(1);
+    bottom->addWidget(m_ok);
+    bottom->addWidget(m_cancel);
+    root->addLayout(bottom);
+
+    setUpBase({m_ok, m_cancel, m_continuous, m_navigator});
+    // a pick in the list window is one customer's record: start unticked there
+    m_continuous->setChecked(tab);
+
+    // a quotation's amount follows its price and quantity, and stays editable
+    if (info.kind == RecordKind::Quotation) {
+        auto *price = qobject_cast<QDoubleSpinBox *>(fields().control(QStringLiteral("F_price")));
+        auto *amount = qobject_cast<QDoubleSpinBox *>(fields().control(QStringLiteral("F_amount")));
+        auto *total = qobject_cast<QDoubleSpinBox *>(fields().control(QStringLiteral("F_totalprice")));
+        for (QDoubleSpinBox *box : {price, amount})
+            connect(box, &QDoubleSpinBox::valueChanged, this, [this, price, amount, total] {
+                if (!property("loading").toBool())
+                    total->setValue(price->value() * amount->value());
+            });
+    }
+    resize(tab ? 820 : 720, tab ? 500 : 640);
+}
+
+QWidget *CustomerRecordWindow::buildCustomerSection()
+{
+    auto *box = new QGroupBox(QStringLiteral("  客户档案信息  "), this);
+    box->setObjectName(QStringLiteral("GroupBox2"));
+    auto *grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    int i = 0;
+    for (const CustomerBox &c : kCustomerBoxes) {
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(QString::fromLatin1(c.control));
+        QWidget *cell = edit;
+        if (i == 0) {
+            // only the picker chooses the customer
+            m_customerCode = edit;
+            makeReadOnly(edit, true);
+            edit->setPlaceholderText(QStringLiteral("按F4选择客户"));
+            cell = new QWidget(box);
+            QHBoxLayout *row = tightRow(cell);
+            auto *pick = new QToolButton(cell);
+            pick->setObjectName(QStringLiteral("cbeCLTcodeButton"));
+            pick->setText(QStringLiteral("…"));
+            pick->setToolTip(QStringLiteral("选择客户 (F4)"));
+            row->addWidget(edit, 1);
+            row->addWidget(pick);
+            cell->setFocusProxy(edit);
+            connect(pick, &QToolButton::clicked, this, &CustomerRecordWindow::cbeCLTcodeButtonClick);
+            auto *f4 = new QAction(edit);
+            f4->setShortcut(QKeySequence(Qt::Key_F4));
+            f4->setShortcutContext(Qt::WidgetShortcut);
+            connect(f4, &QAction::triggered, this, &CustomerRecordWindow::cbeCLTcodeButtonClick);
+            edit->addAction(f4);
+        } else {
+            makeReadOnly(edit);
+        }
+        m_customerBoxes.append(edit);
+        auto *label = new QLabel(QString::fromUtf8(c.label), box);
+        label->setBuddy(edit);
+        const int r = i / 2;
+        const int col = (i % 2) * 2;
+        grid->addWidget(label, r, col);
+        grid->addWidget(cell, r, col + 1, 1, 1);
+        ++i;
+    }
+    return box;
+}
+
+QWidget *CustomerRecordWindow::makeControl(const RecordField &f, QWidget *parent)
+{
+    const QString name = QString::fromLatin1(variant() == Variant::List && *f.listControl ? f.listControl : f.control);
+    QWidget *control = nullptr;
+    QWidget *cell = nullptr;
+    switch (f.widget) {
+    case FieldWidget::ReadOnly:
+    case FieldWidget::Operator: {
+        auto *e = new QLineEdit(parent);
+        makeReadOnly(e);
+        control = e;
+        break;
+    }
+    case FieldWidget::GoodsCode: {
+        auto *e = new QLineEdit(parent);
+        m_goodsCode = e;
+        e->setPlaceholderText(QStringLiteral("按F4选择商品"));
+        cell = new QWidget(parent);
+        QHBoxLayout *row = tightRow(cell);
+        auto *pick = new QToolButton(cell);
+        pick->setObjectName(QStringLiteral("cbeGDcodeButton"));
+        pick->setText(QStringLiteral("…"));
+        pick->setToolTip(QStringLiteral("选择商品 (F4)"));
+        row->addWidget(e, 1);
+        row->addWidget(pick);
+        cell->setFocusProxy(e);
+        connect(pick, &QToolButton::clicked, this, &CustomerRecordWindow::cbeGDcodeButtonClick);
+        auto *f4 = new QAction(e);
+        f4->setShortcut(QKeySequence(Qt::Key_F4));
+        f4->setShortcutContext(Qt::WidgetShortcut);
+        connect(f4, &QAction::triggered, this, &CustomerRecordWindow::cbeGDcodeButtonClick);
+        e->addAction(f4);
+        // a typed code is looked up when the box is left
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (e->isModified()) {
+                e->setModified(false);
+                takeGoods(e->text().trimmed(), kind().kind == RecordKind::CustomerProduct);
+            }
+        });
+        control = e;
+        break;
+    }
+    case FieldWidget::FilePath: {
+        auto *e = new QLineEdit(parent);
+        m_filePath = e;
+        const bool quotation = kind().kind == RecordKind::Quotation;
+        cell = new QWidget(parent);
+        QHBoxLayout *row = tightRow(cell);
+        auto *locate = new QToolButton(cell);
+        locate->setObjectName(quotation ? QStringLiteral("sbFind") : QStringLiteral("SpeedButton2"));
+        locate->setText(QStringLiteral("…"));
+        locate->setToolTip(QStringLiteral("定位文件位置"));
+        auto *open = new QPushButton(QStringLiteral("打开"), cell);
+        open->setObjectName(quotation ? QStringLiteral("btFind") : QStringLiteral("bOpen"));
+        open->setAutoDefault(false);
+        row->addWidget(e, 1);
+        row->addWidget(locate);
+        row->addWidget(open);
+        cell->setFocusProxy(e);
+        connect(locate, &QToolButton::clicked, this, &CustomerRecordWindow::locateFile);
+        connect(open, &QPushButton::clicked, this, &CustomerRecordWindow::openFile);
+        control = e;
+        break;
+    }
+    case FieldWidget::Salesperson: {
+        auto *c = new QComboBox(parent);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        control = c;
+        break;
+    }
+    case FieldWidget::OptionalDate:
+    case FieldWidget::ByType:
+        switch (f.type) {
+        case FieldType::Date: {
+            auto *d = new DatePicker(parent);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            d->setShowCheckBox(f.widget == FieldWidget::OptionalDate);
+            control = d;
+            break;
+        }
+        case FieldType::Memo: {
+            auto *m = new QPlainTextEdit(parent);
+            m->setTabChangesFocus(true);
+            m->setMinimumHeight(56);
+            control = m;
+            break;
+        }
+        case FieldType::Number: {
+            auto *n = new NumberBox(parent);
+            n->setDecimals(4);
+            n->setRange(-1e13, 1e13);
+            n->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            control = n;
+            break;
+        }
+        case FieldType::Flag:
+            control = new QCheckBox(QString::fromUtf8(f.label), parent);
+            break;
+        case FieldType::Text:
+            if (*f.codeList) {
+                auto *c = new QComboBox(parent);
+                c->setEditable(true);
+                c->setInsertPolicy(QComboBox::NoInsert);
+                control = c;
+            } else {
+                control = new QLineEdit(parent);
+            }
+            break;
+        }
+        break;
+    }
+    control->setObjectName(name);
+    control->setMinimumWidth(f.type == FieldType::Flag ? 0 : 140);
+    return cell ? cell : control;
+}
+
+// ------------------------------------------------------------------ records
+
+QVariantMap CustomerRecordWindow::currentFields() { return m_editor.currentFields(); }
+
+void CustomerRecordWindow::prepare(EditMode mode)
+{
+    // the salespeople the operator may choose, before the record shows
+    for (const RecordField &f : kind().fields)
+        if (f.widget == FieldWidget::Salesperson)
+            SalespersonScope::fillComboBox(qobject_cast<QComboBox *>(fields().control(QString::fromLatin1(f.column))));
+    RecordEditWindow::prepare(mode);
+    ApplyPreferredIme(this);
+    if (mode == EditMode::Edit) {
+        loadCustomerOfRecord();
+    } else {
+        showCustomer({});
+        newRecordDefaults();
+    }
+    if (QWidget *first = fields().control(QString::fromLatin1(kind().fields.front().column)))
+        first->setFocus();
+}
+
+void CustomerRecordWindow::nextRecord()
+{
+    RecordEditWindow::nextRecord();
+    showCustomer({});
+    newRecordDefaults();
+    if (QWidget *first = fields().control(QString::fromLatin1(kind().fields.front().column)))
+        first->setFocus();
+}
+
+void CustomerRecordWindow::navigated()
+{
+    RecordEditWindow::navigated();
+    loadCustomerOfRecord();
+}
+
+void CustomerRecordWindow::showFields(const QVariantMap &values)
+{
+    // what is shown is the record's: no rule recomputes it
+    setProperty("loading", true);
+    RecordEditWindow::showFields(values);
+    setProperty("loading", false);
+    if (m_goodsCode)
+        m_goodsCode->setModified(false);
+    if (m_summary && m_host)
+        m_summary->setPlainText(m_host->customerSummary());
+}
+
+void CustomerRecordWindow::newRecordDefaults()
+{
+    const AppState &st = appState();
+    for (const RecordField &f : kind().fields) {
+        QWidget *control = fields().control(QString::fromLatin1(f.column));
+        if (f.widget == FieldWidget::Operator)
+            FormFields::setValue(control, st.OperName);
+        // an operator who may only choose himself stays the salesperson
+        else if (f.widget == FieldWidget::Salesperson && st.EmpScopeFlag == 1)
+            FormFields::setValue(control, st.OperName);
+    }
+}
+
+void CustomerRecordWindow::showCustomer(const QVariantMap &customer)
+{
+    if (variant() != Variant::List)
+        return;
+    const QVariant number = TDLGcltRecXZ::field(customer, QStringLiteral("F_cltID"));
+    m_editor.setCustomerNumber(customer.isEmpty() || number.isNull() ? -1 : number.toInt());
+    for (int i = 0; i < m_customerBoxes.size(); ++i) {
+        const QString column = QString::fromLatin1(kCustomerBoxes[i].column);
+        QString text = TDLGcltRecXZ::field(customer, column).toString();
+        if (column == QLatin1String("F_HangYe"))
+            text = CategoryTree::shownPath(text);
+        m_customerBoxes[i]->setText(text);
+        m_customerBoxes[i]->setCursorPosition(0);
+    }
+}
+
+void CustomerRecordWindow::loadCustomerOfRecord()
+{
+    if (variant() != Variant::List)
+        return;
+    const int number = m_editor.customerNumber();
+    QVariantMap customer;
+    QSqlQuery q(Database::connection());
+    if (number >= 0 && Sql::exec(q, QStringLiteral("select * from t_client where F_cltID = :n"), {{QStringLiteral("n"), number}})
+        && q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            customer.insert(r.fieldName(i), r.value(i));
+    }
+    showCustomer(customer);
+    // a record whose customer is gone still belongs to its number
+    m_editor.setCustomerNumber(number);
+}
+
+void CustomerRecordWindow::focusField(const QString &column)
+{
+    if (column == CustomerRecordEditor::customerField() && m_customerCode) {
+        m_customerCode->setFocus();
+        return;
+    }
+    // the goods' name is filled by the code: the code box is where to go
+    if (auto *e = qobject_cast<QLineEdit *>(fields().control(column)); e && e->isReadOnly() && m_goodsCode) {
+        m_goodsCode->setFocus();
+        return;
+    }
+    RecordEditWindow::focusField(column);
+}
+
+// ------------------------------------------------------------------ pickers
+
+void CustomerRecordWindow::cbeCLTcodeButtonClick()
+{
+    if (variant() != Variant::List)
+        return;
+    TDLGcltRecXZ picker(this);
+    if (const std::optional<QVariantMap> customer = picker.PickCustomer(pickKindOf(kind().kind)))
+        showCustomer(*customer);
+    if (m_customerCode)
+        m_customerCode->setFocus();
+}
+
+void CustomerRecordWindow::cbeGDcodeButtonClick()
+{
+    if (!m_goodsCode)
+        return;
+    const GoodsPicking::Picker &pick = GoodsPicking::picker();
+    if (!pick) {
+        ShowMess(QStringLiteral("商品选择窗口不可用，请直接输入商品编号。"), MessInfo);
+        return;
+    }
+    const bool product = kind().kind == RecordKind::CustomerProduct;
+    const QString shown = m_goodsCode->text().trimmed();
+    const QString initial = product ? shown : QString();
+    const QString code = pick(this, initial).trimmed();
+    m_goodsCode->setFocus();
+    if (product ? code == initial : (code.isEmpty() || code.compare(shown, Qt::CaseInsensitive) == 0))
+        return;
+    takeGoods(code, product);
+}
+
+void CustomerRecordWindow::takeGoods(const QString &code, bool clearWhenMissing)
+{
+    QString error;
+    const std::optional<QVariantMap> goods = GoodsPicking::byCode(code, &error);
+    if (!error.isEmpty()) {
+        ShowMess(QStringLiteral("商品资料读取失败，请检测数据库连接！"), MessError);
+        return;
+    }
+    if (!goods && !clearWhenMissing)
+        return;
+    for (const auto &pair : kGoodsCopy) {
+        const QString column = QString::fromLatin1(pair[0]);
+        if (QWidget *control = fields().control(column)) {
+            if (goods)
+                FormFields::setValue(control, goods->value(QString::fromLatin1(pair[1])));
+            else if (column != QLatin1String("F_GDcode"))
+                FormFields::setValue(control, column == QLatin1String("F_price") ? QVariant(0.0) : QVariant(QString()));
+        }
+    }
+    if (!goods)
+        m_goodsCode->clear();
+    m_goodsCode->setModified(false);
+}
+
+// ------------------------------------------------------------------ attached file
+
+void CustomerRecordWindow::locateFile()
+{
+    const QString path = Modal::getOpenFileName(this, QStringLiteral("定位文件位置"), QCoreApplication::applicationDirPath(),
+                                                QStringLiteral("所有文件 (*)"));
+    if (!path.isEmpty() && m_filePath)
+        m_filePath->setText(path);
+}
+
+void CustomerRecordWindow::openFile()
+{
+    const QString path = m_filePath ? m_filePath->text().trimmed() : QString();
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        ShowMess(QStringLiteral("文件不存在：%1").arg(path), MessWarning);
+        return;
+    }
+    Shell::openFile(path);
+}
+
+// ------------------------------------------------------------------ the catalogue
+
+namespace CustomerRecordWindows {
+namespace {
+std::unique_ptr<CustomerRecordWindow> tabWindow(RecordKind kind, CustomerTabHost *host, int tab, QWidget *parent)
+{
+    switch (kind) {
+    case RecordKind::Activity:
+        return std::make_unique<TFrmActivityEdit>(host, tab, parent);
+    case RecordKind::Contract:
+        return std::make_unique<TfrmHeTongEdit>(host, tab, parent);
+    case RecordKind::Quotation:
+        return std::make_unique<TfrmBaojiaEdit>(host, tab, parent);
+    case RecordKind::Visit:
+        return std::make_unique<TfrmHuiFangEdit>(host, tab, parent);
+    case RecordKind::Complaint:
+        return std::make_unique<TfrmTousuEdit>(host, tab, parent);
+    case RecordKind::CustomerProduct:
+        return std::make_unique<TfrmCltGoodEdit>(host, tab, parent);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<CustomerRecordWindow> listWindow(RecordKind kind, DataSet *list, QWidget *parent)
+{
+    switch (kind) {
+    case RecordKind::Activity:
+        return std::make_unique<TFrmActivityEdit1>(list, parent);
+    case RecordKind::Contract:
+        return std::make_unique<TfrmHeTongEdit1>(list, parent);
+    case RecordKind::Quotation:
+        return std::make_unique<TfrmBaoJiaEdit1>(list, parent);
+    case RecordKind::Visit:
+        return std::make_unique<TfrmHuiFangEdit1>(list, parent);
+    case RecordKind::Complaint:
+        return std::make_unique<TFrmTouSuEdit1>(list, parent);
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void registerTabWindows()
+{
+    for (RecordKind kind : {RecordKind::Activity, RecordKind::Quotation, RecordKind::Contract, RecordKind::Visit,
+                            RecordKind::Complaint, RecordKind::CustomerProduct})
+        RecordCatalogue::setEditWindow(kind, [kind](const EditRequest &request) {
+            auto *host = dynamic_cast<CustomerTabHost *>(request.workspace);
+            if (!host)
+                return;
+            if (std::unique_ptr<CustomerRecordWindow> window = tabWindow(kind, host, request.currentTab, request.parent))
+                window->ShowRecord(request.mode == 1 ? 1 : 0);
+        });
+}
+
+bool openListWindow(RecordKind kind, DataSet *list, QWidget *parent, int mode)
+{
+    std::unique_ptr<CustomerRecordWindow> window = listWindow(kind, list, parent);
+    if (!window)
+        return false;
+    DispFormPos(window.get(), 1);
+    window->ShowRecord(mode == 1 ? 1 : 0);
+    return true;
+}
+} // namespace CustomerRecordWindows
