@@ -274,10 +274,30 @@ void GridWindow::tbPrintClick()
     printList();
 }
 
+namespace {
+GridWindow::ReportPrinter &reportPrinter()
+{
+    static GridWindow::ReportPrinter printer;
+    return printer;
+}
+} // namespace
+
+void GridWindow::setReportPrinter(ReportPrinter printer) { reportPrinter() = std::move(printer); }
+
 void GridWindow::printList()
 {
-    if (dmData)
+    if (!m_reportTemplate.isEmpty() && reportPrinter())
+        reportPrinter()(*this, false);
+    else if (dmData)
         dmData->PrintGrid(m_grid, m_printTitle, 1, QStringLiteral("date"), dateRangeCaption());
+}
+
+bool GridWindow::canDesign() const { return !m_reportTemplate.isEmpty() && bool(reportPrinter()); }
+
+void GridWindow::designReport()
+{
+    if (canDesign())
+        reportPrinter()(*this, true);
 }
 
 void GridWindow::tbDesignClick()
@@ -374,7 +394,9 @@ bool GridWindow::eventFilter(QObject *watched, QEvent *event)
     if (w->window() != this || !isVisible())
         return QDialog::eventFilter(watched, event);
     auto *ke = static_cast<QKeyEvent *>(event);
-    QWidget *focus = QApplication::focusWidget();
+    // the key goes to the widget that has the focus; without an active
+    // window that is the one the key was sent to
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
     const QKeySequence seq(QKeyCombination(mods, Qt::Key(ke->key())));
     for (const KeyBinding &k : std::as_const(m_keys)) {

@@ -47,6 +47,16 @@ public:
     QString dateRangeCaption() const;
     // Whether the first show has prepared the window.
     bool isPrepared() const { return m_prepared; }
+    QString printTitle() const { return m_printTitle; }
+
+    // The report template the list prints through ("frActivityMan.fr3");
+    // without one, or without a report printer, the grid prints as it shows.
+    void setReportTemplate(const QString &name) { m_reportTemplate = name; }
+    QString reportTemplate() const { return m_reportTemplate; }
+    // Prints (or, with `design`, designs) a window's template with its list;
+    // the report subsystem gives it.
+    using ReportPrinter = std::function<void(GridWindow &window, bool design)>;
+    static void setReportPrinter(ReportPrinter printer);
 
 public slots:
     void tbFirstClick();
@@ -94,7 +104,6 @@ protected:
     void setPrintTitle(const QString &title) { m_printTitle = title; }
     void setCountPrefix(const QString &prefix) { m_countPrefix = prefix; }
     QString exportTitle() const { return m_exportTitle; }
-    QString printTitle() const { return m_printTitle; }
     void loadLayout();
 
     // The four navigation commands enabled (after the list was opened anew).
@@ -102,13 +111,12 @@ protected:
     // Keeps the design command disabled while there is no report designer.
     void updateDesignTool();
 
-    // Where the list is printed. For now the grid as it shows, under the
-    // print title, with the date caption at the page's head; the report
-    // templates take this place.
+    // Where the list is printed: through its report template, or the grid
+    // as it shows, under the print title, with the date caption at the head.
     virtual void printList();
     // Whether a report designer is there to open.
-    virtual bool canDesign() const { return false; }
-    virtual void designReport() {}
+    virtual bool canDesign() const;
+    virtual void designReport();
     // The first show, once, after the window was placed.
     virtual void FormShow() {}
 
@@ -147,5 +155,6 @@ private:
     QString m_saveLayout;
     QString m_exportTitle;
     QString m_printTitle;
+    QString m_reportTemplate;
     QString m_countPrefix = QStringLiteral("记录数：");
 };

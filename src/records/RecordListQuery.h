@@ -63,6 +63,7 @@ struct RecordListConfig
     const char *loadLayout = "";  // empty: the kind's list layout
     const char *saveLayout = "";  // empty: the load layout
     const char *exportTitle = ""; // empty: the kind's export title
+    const char *reportTemplate = ""; // "frActivityMan.fr3"; empty: the grid prints as it shows
     // The delete question, "{field}" taken from the current row.
     const char *deleteQuestion = "真的要删除当前记录吗？";
     const char *nothingToEdit = "此表为空，没有记录需要修改！";

@@ -32,6 +32,7 @@ RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *pare
     setLayoutNames(config.layoutToLoad(), config.layoutToSave());
     setExportTitle(config.listExportTitle());
     setPrintTitle(config.listExportTitle());
+    setReportTemplate(QString::fromLatin1(config.reportTemplate));
     setTitleSort(TitleSort::MemoColumnsMarkOnly);
 
     DataSet *q = QryTable();

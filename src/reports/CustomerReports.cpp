@@ -1,5 +1,6 @@
 #include "CustomerReports.h"
 
+#include "ReportService.h"
 #include "app/CommandRegistry.h"
 #include "platform/DataSet.h"
 #include "platform/EnterAsTab.h"
@@ -67,6 +68,7 @@ void printCustomerReport(CommandContext &c, const CustomerReport &report)
 
 void registerReportCommands(CommandRegistry &commands)
 {
+    ReportService::registerListPrinting();
     for (const CustomerReport &r : customerReports())
         commands.add(r.code, [r](CommandContext &c) { printCustomerReport(c, r); });
     commands.add(QStringLiteral("302"), [](CommandContext &c) {

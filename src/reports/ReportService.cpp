@@ -1,5 +1,7 @@
 #include "ReportService.h"
 
+#include "records/GridWindow.h"
+
 #include "MoneyWords.h"
 #include "app/AppState.h"
 #include "platform/BusyWork.h"
@@ -168,6 +170,22 @@ bool design(const ReportJob &job, QWidget *parent)
 QString dateRangeCaption(const QString &fromText, const QString &toText)
 {
     return QStringLiteral("统计日期：自 %1 至 %2").arg(fromText, toText);
+}
+
+void registerListPrinting()
+{
+    GridWindow::setReportPrinter([](GridWindow &window, bool designing) {
+        ReportJob job;
+        job.templateName = window.reportTemplate();
+        job.bind(QStringLiteral("frxDM"), window.QryTable());
+        const QString dates = window.dateRangeCaption();
+        if (!dates.isEmpty())
+            job.filledObjects.insert(QStringLiteral("MemoDate"), dates);
+        if (designing)
+            design(job, &window);
+        else
+            printList(job, window.QryTable(), &window);
+    });
 }
 
 } // namespace ReportService

@@ -55,6 +55,10 @@ void printList(const ReportJob &job, const DataSet *list, QWidget *parent);
 // The designer on the template, the job's data bound; true when saved.
 bool design(const ReportJob &job, QWidget *parent);
 
+// The list and statistics windows print and design their templates through
+// this service: "frxDM" is the window's list, "MemoDate" its date range.
+void registerListPrinting();
+
 // "统计日期：自 yyyy年MM月dd日 至 yyyy年MM月dd日"
 QString dateRangeCaption(const QString &fromText, const QString &toText);
 

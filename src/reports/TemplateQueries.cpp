@@ -1,37 +1,9 @@
 #include "TemplateQueries.h"
 
 #include "platform/SqlDialect.h"
+#include "records/RecordLists.h"
 
 namespace {
-
-// The customer's columns every record list and statistics window shows; the
-// quotation has a goods type of its own, so there the customer's is c_type.
-QString customerColumns(bool typeAsCType = false)
-{
-    return QStringLiteral("c.F_code,c.F_name,%1,c.F_hangYe,c.F_laiyuan,c.F_country,"
-                          "c.F_province,c.F_city,c.F_postcode,c.F_address,c.F_phone,c.F_fax,"
-                          "c.F_empName as c_empName,c.F_good,c.F_xuqiu,")
-        .arg(typeAsCType ? QStringLiteral("c.F_type as c_type") : QStringLiteral("c.F_type"));
-}
-
-// A record table joined to its customer (left join: records whose customer
-// is gone still print).
-QString recordSql(const char *recordColumns, const char *table, const char *alias, bool typeAsCType = false)
-{
-    return QStringLiteral("select %1%2 FROM %3 as %4 Left join t_client as c on %4.F_cltID = c.F_cltID where (1=1) ")
-        .arg(customerColumns(typeAsCType), QString::fromLatin1(recordColumns), QString::fromLatin1(table), QString::fromLatin1(alias));
-}
-
-const char *kActivity = "lx.F_ID,lx.F_cltID,lx.F_date,lx.F_caption,lx.F_empName,lx.F_mode,lx.F_mem,"
-                        "lx.F_OperName,lx.F_ZJmem,lx.F_IFgj";
-const char *kQuotation = "bj.F_ID,bj.F_cltID,bj.F_date,bj.F_billcode,bj.F_GDcode,bj.F_GDname,bj.F_type,"
-                         "bj.F_spec,bj.F_unit,bj.F_price,bj.F_amount,bj.F_totalprice,bj.F_filepath,"
-                         "bj.F_mem,bj.F_operName";
-const char *kContract = "ht.F_ID,ht.F_cltID,ht.F_date,ht.F_empName,ht.F_HTcode,ht.F_HTname,ht.F_HTprice,"
-                        "ht.F_YFprice,ht.F_HTstatus,ht.F_filepath,ht.F_HTmem,ht.F_mem,ht.F_OperName";
-const char *kVisit = "hf.F_ID,hf.F_cltID,hf.F_date,hf.F_empName,hf.F_mem1,hf.F_mem2";
-const char *kComplaint = "ts.F_ID,ts.F_cltID,ts.F_date,ts.F_EmpName,ts.F_mem1,ts.F_mem2,ts.F_CLempName,"
-                         "ts.F_CLdate";
 
 // The bills with their customer's code and name, as the bill window and the
 // bill query read them.
@@ -88,11 +60,11 @@ QList<TemplateQuery> makeAll()
     add("frGoodSet.fr3", "货品资料设置", QStringLiteral("select * from t_goods where (1=1) "), "", "F_code");
 
     // record list windows
-    add("frActivityMan.fr3", "客户联系活动管理", recordSql(kActivity, "t_LXrec", "lx"), "lx.F_date", "lx.F_date", memoDate);
-    add("frBaoJiaMan.fr3", "客户商品报价管理", recordSql(kQuotation, "t_BJrec", "bj", true), "bj.F_date", "bj.F_date", memoDate);
-    add("frHeTongMan.fr3", "客户合同管理", recordSql(kContract, "t_HTrec", "ht"), "ht.F_date", "ht.F_date", memoDate);
-    add("frHuiFangMan.fr3", "客户售后回访记录管理", recordSql(kVisit, "t_HFrec", "hf"), "hf.F_date", "hf.F_date", memoDate);
-    add("frTouSuMan.fr3", "客户投诉反馈记录管理", recordSql(kComplaint, "t_TSrec", "ts"), "ts.F_date", "ts.F_date", memoDate);
+    add("frActivityMan.fr3", "客户联系活动管理", RecordLists::listSql(RecordKind::Activity), "lx.F_date", "lx.F_date", memoDate);
+    add("frBaoJiaMan.fr3", "客户商品报价管理", RecordLists::listSql(RecordKind::Quotation), "bj.F_date", "bj.F_date", memoDate);
+    add("frHeTongMan.fr3", "客户合同管理", RecordLists::listSql(RecordKind::Contract), "ht.F_date", "ht.F_date", memoDate);
+    add("frHuiFangMan.fr3", "客户售后回访记录管理", RecordLists::listSql(RecordKind::Visit), "hf.F_date", "hf.F_date", memoDate);
+    add("frTouSuMan.fr3", "客户投诉反馈记录管理", RecordLists::listSql(RecordKind::Complaint), "ts.F_date", "ts.F_date", memoDate);
 
     // sales: the bill query (by shipping date), the bill forms of a day, the line statistics
     add("frOutXiaoShouDeptCX.fr3", "客户商品销售查询", QString::fromLatin1(kBills), "xs.F_FHdate", "xs.F_code", memoDate);
@@ -107,11 +79,11 @@ QList<TemplateQuery> makeAll()
     add("frXSdetailTj.fr3", "客户销售查询统计列表", QString::fromLatin1(kSalesLines), "m.F_FHdate", "m.F_date,d.F_code,d.F_ID", memoDate);
 
     // statistics windows: the record lists again, the same columns
-    add("frLXdetailTj.fr3", "客户联系活动统计列表", recordSql(kActivity, "t_LXrec", "lx"), "lx.F_date", "lx.F_date", memoDate);
-    add("frBJdetailTj.fr3", "客户商品报价统计列表", recordSql(kQuotation, "t_BJrec", "bj", true), "bj.F_date", "bj.F_date", memoDate);
-    add("frHTdetailTj.fr3", "客户合同查询统计列表", recordSql(kContract, "t_HTrec", "ht"), "ht.F_date", "ht.F_date", memoDate);
-    add("frHFdetailTj.fr3", "客户回访记录统计列表", recordSql(kVisit, "t_HFrec", "hf"), "hf.F_date", "hf.F_date", memoDate);
-    add("frTSdetailTj.fr3", "客户投诉反馈统计列表", recordSql(kComplaint, "t_TSrec", "ts"), "ts.F_date", "ts.F_date", memoDate);
+    add("frLXdetailTj.fr3", "客户联系活动统计列表", RecordLists::listSql(RecordKind::Activity), "lx.F_date", "lx.F_date", memoDate);
+    add("frBJdetailTj.fr3", "客户商品报价统计列表", RecordLists::listSql(RecordKind::Quotation), "bj.F_date", "bj.F_date", memoDate);
+    add("frHTdetailTj.fr3", "客户合同查询统计列表", RecordLists::listSql(RecordKind::Contract), "ht.F_date", "ht.F_date", memoDate);
+    add("frHFdetailTj.fr3", "客户回访记录统计列表", RecordLists::listSql(RecordKind::Visit), "hf.F_date", "hf.F_date", memoDate);
+    add("frTSdetailTj.fr3", "客户投诉反馈统计列表", RecordLists::listSql(RecordKind::Complaint), "ts.F_date", "ts.F_date", memoDate);
 
     TemplateQuery &stat = add("frStatFx.fr3", "客户统计分析", QString::fromLatin1(kCustomerCounts), "c.F_editDate", "c.F_type",
                               {QStringLiteral("Memo1"), QStringLiteral("Memo2")});

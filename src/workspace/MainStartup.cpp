@@ -1,6 +1,7 @@
 #include "MainStartup.h"
 
 #include "platform/WindowMemory.h"
+#include "records/RecordLists.h"
 #include "reports/CustomerReports.h"
 
 #include "TFrmMain.h"
@@ -12,6 +13,7 @@ CommandRegistry ProgramCommands()
     CommandRegistry commands;
     registerWorkspaceCommands(commands);
     registerReportCommands(commands);
+    RecordLists::registerCommands(commands);
     return commands;
 }
 
