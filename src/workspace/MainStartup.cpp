@@ -2,6 +2,7 @@
 
 #include "platform/WindowMemory.h"
 #include "reports/CustomerReports.h"
+#include "sales/SalesCommands.h"
 
 #include "TFrmMain.h"
 #include "WorkspaceCommands.h"
@@ -12,6 +13,7 @@ CommandRegistry ProgramCommands()
     CommandRegistry commands;
     registerWorkspaceCommands(commands);
     registerReportCommands(commands);
+    registerSalesCommands(commands);
     return commands;
 }
 
