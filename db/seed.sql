@@ -418,3 +418,10 @@ INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F
 INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('GoodSet','F_price2','批发价',90,1,1,'￥,0.00##','',0,2,6);
 INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('GoodSet','F_price','单价',90,1,1,'￥,0.00##','',0,2,7);
 INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('GoodSet','F_memo1','备注',200,1,1,'','',0,0,8);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlggoodxz','F_code','编号',100,1,1,'','',0,1,0);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlggoodxz','F_name','名称',160,1,1,'','',0,0,1);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlggoodxz','F_type','类型',100,1,1,'','',0,0,2);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlggoodxz','F_spec','规格',100,1,1,'','',0,0,3);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlggoodxz','F_unit','单位',60,1,1,'','',0,1,4);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlggoodxz','F_price','单价',90,1,1,'￥,0.00##','',0,2,5);
+INSERT INTO cfg_Grid(F_name,F_FieldName,F_Caption,F_Width,F_Visible,F_ReadOnly,F_DisplayFormat,F_FooterValue,F_FooterType,F_Alignment,F_Order) VALUES ('dlggoodxz','F_memo1','备注',200,1,1,'','',0,0,6);
