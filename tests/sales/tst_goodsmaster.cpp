@@ -4,7 +4,9 @@
 #include "platform/DataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/ReportService.h"
+#include "app/CommandRegistry.h"
 #include "sales/GoodsMaster.h"
+#include "sales/SalesCommands.h"
 #include "sales/TfrmGoodEdit.h"
 #include "sales/TfrmGoodGL.h"
 #include "support/ReadBack.h"
@@ -146,7 +148,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, excluded);
         QFETCH(QStringList, codes);
-        TestDb t;
+        for (const Backend backend : testBackends()) {
+            if (!backendUnavailable(backend).isEmpty())
+                continue;
+            TestDb t(backend);
         addGoods(t, "0012", QStringLiteral("订书机"), QStringLiteral("办公用品"));
         addGoods(t, "A01", QStringLiteral("文件夹"), QStringLiteral("办公用品"));
         addGoods(t, "0100", QStringLiteral("水杯"), QStringLiteral("日用办公"));
@@ -155,14 +160,20 @@ private slots:
         t.insert("t_goods", {{"F_name", QStringLiteral("无编号")}, {"F_price", 1}}); // F_code NULL
         const BoundStatement st = picker ? Goods::pickStatement(category, text, excluded) : Goods::listStatement(category, text);
         QStringList got = codesOf(t, st);
+        // NULL sorts first on one backend and last on another
+        if (got.size() == codes.size() && !got.isEmpty() && got.last().isEmpty())
+            got.move(got.size() - 1, 0);
         QCOMPARE(got, codes);
+        }
     }
 
     // --- delete
 
+    void deleteQuestionNamesUses_data() { addBackendRows(); }
     void deleteQuestionNamesUses()
     {
-        TestDb t;
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
         addGoods(t, "000001", QStringLiteral("打印纸"));
         t.insert("t_XSdetail", {{"F_code", "XS1"}, {"F_GDcode", "000001"}});
         t.insert("t_XSdetail", {{"F_code", "XS2"}, {"F_GDcode", "000001"}});
@@ -187,9 +198,11 @@ private slots:
     // --- the edit window on its own
 
     // Codes in the change mode: kept, and a duplicate is refused.
+    void changeKeepsTheCode_data() { addBackendRows(); }
     void changeKeepsTheCode()
     {
-        TestDb t;
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
         const qint64 a = addGoods(t, "000005", QStringLiteral("甲"));
         addGoods(t, "000005", QStringLiteral("乙")); // an old duplicate
         const qint64 c = addGoods(t, "000007", QStringLiteral("丙"));
@@ -216,9 +229,11 @@ private slots:
 
     // A new goods item whose code another workstation stored meanwhile takes
     // the next one; a used-up sequence is refused with the reason.
+    void newCodeTakenOrUsedUp_data() { addBackendRows(); }
     void newCodeTakenOrUsedUp()
     {
-        TestDb t;
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
         Script s;
         GoodsEditor editor;
         editor.setMode(EditMode::New);
@@ -357,6 +372,31 @@ private slots:
         QVERIFY(s.takeMessages().isEmpty());
     }
 
+    // The main window's 货品资料 opens the goods master; 设置 opens the
+    // designer on frGoodSet.fr3 with the list.
+    void commandAndDesign()
+    {
+        TestDb t;
+        addGoods(t, "000001", QStringLiteral("订书机"));
+        CommandRegistry registry;
+        registerSalesCommands(registry);
+        Script s;
+        s.onModal([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QString("TfrmGoodGL"));
+            QVERIFY(activate(d));
+            QCOMPARE(d->windowTitle(), QStringLiteral("货品资料设置"));
+            s.onModal([&](QDialog *designer) {
+                QCOMPARE(designer->objectName(), QString("ReportDesigner"));
+                QVERIFY2(designer->windowTitle().contains("frGoodSet.fr3"), qPrintable(designer->windowTitle()));
+            });
+            click(d, "sbSet");
+            click(d, "sbClose");
+        });
+        CommandContext c{QStringLiteral("209")};
+        QVERIFY(registry.run(c));
+        QCOMPARE(s.dialogsShown(), QStringList({"TfrmGoodGL", "ReportDesigner"}));
+    }
+
     // Search, category, delete with its question, printing, export, keys.
     void listWindowCommands()
     {
@@ -378,6 +418,13 @@ private slots:
         typeText(search, QStringLiteral("陶"));
         QCOMPARE(q->recordCount(), 1);
         search->clear();
+        // the categories are the code list's, read when the box is entered
+        t.insert("t_code", {{"F_type", "gdtype"}, {"F_name", QStringLiteral("新类别")}});
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        w<QComboBox>(&list, "cbbGDtype")->setFocus();
+        QVERIFY(w<QComboBox>(&list, "cbbGDtype")->findText(QStringLiteral("新类别")) >= 0);
+        QCOMPARE(q->recordCount(), 3);
         w<QComboBox>(&list, "cbbGDtype")->setEditText(QStringLiteral("办公"));
         QCOMPARE(q->recordCount(), 2);
         w<QComboBox>(&list, "cbbGDtype")->setEditText(QString());
