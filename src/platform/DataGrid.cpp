@@ -596,6 +596,12 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex cur = currentIndex();
     const bool editing = state() == EditingState;
+    // the ellipsis button from the keyboard: Alt+Down, as a drop-down opens
+    if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && cur.isValid()
+        && cur.column() < columnCount() && column(cur.column()).alwaysShowEditButton) {
+        emit editButtonClicked(cur.row(), cur.column());
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

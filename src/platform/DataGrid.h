@@ -130,6 +130,7 @@ public:
 
 signals:
     void titleClicked(int pos);
+    // The ellipsis button of a cell was clicked, or Alt+Down pressed on it.
     void editButtonClicked(int row, int pos);
     // After columns were set, moved, shown, hidden or resized by the operator.
     void columnsChanged();

@@ -67,6 +67,12 @@ constexpr RecordColumn kReminderColumns[] = {
     {"F_mem1", "详细描述", kWide},        {"F_editDate", "录入日期", kNarrow},  {"F_operName", "录入人员", kNarrow},
 };
 
+constexpr RecordColumn kGoodsColumns[] = {
+    {"F_code", "编号", kCode},     {"F_name", "名称", kWide},      {"F_type", "类型", kNarrow},
+    {"F_spec", "规格", kNarrow},   {"F_unit", "单位", kNarrow},    {"F_price1", "零售价", kNarrow, kMoney},
+    {"F_price2", "批发价", kNarrow, kMoney}, {"F_price", "单价", kNarrow, kMoney}, {"F_memo1", "备注", kWide},
+};
+
 // --- the fields of the edit windows
 
 constexpr RecordField kCustomerFields[] = {
@@ -198,6 +204,20 @@ constexpr RecordField kProductFields[] = {
     {.column = "F_EnterAmount", .control = "edtEnterAmount", .maxLength = 50, .label = "年进货量："},
     {.column = "F_mem", .control = "Mem", .type = FieldType::Memo, .trimmed = false, .label = "备    注："},
 };
+
+constexpr RecordField kGoodsFields[] = {
+    {"F_code", "edtcode", FieldType::Text, 50},
+    {"F_name", "edtname", FieldType::Text, 50},
+    {"F_type", "cbbtype", FieldType::Text, 255, true, "gdtype"},
+    {"F_spec", "edtSpec", FieldType::Text, 50},
+    {"F_unit", "cbbunit", FieldType::Text, 50, true, "unit"},
+    {"F_price1", "cePrice1", FieldType::Number},
+    {"F_price2", "cePrice2", FieldType::Number},
+    {"F_price", "cePrice", FieldType::Number},
+    {"F_memo1", "Memo1", FieldType::Memo, 0, false},
+    {"F_Flag", "cbFlag", FieldType::Flag},
+};
+constexpr const char *kGoodsTemplates[] = {"frGoodSet.fr3"};
 
 constexpr const char *kActivityDates[] = {"F_awokeDate"};
 constexpr const char *kContactDates[] = {"F_birthday"};
@@ -373,8 +393,19 @@ const RecordKindInfo kKinds[] = {
      .messages = {"请先选择要增加成交记录的客户！", "此表为空，没有事务提醒记录需要修改！", "真的要删除当前{F_editdate}日的事务提醒记录吗？"},
      .columns = kReminderColumns,
      .emptyDateFields = kReminderDates},
-    {.kind = RecordKind::Goods, .table = "t_goods", .order = "F_code", .customerLink = "", .listLayout = "GoodSet",
-     .exportTitle = "货品资料", .permission = "Action209"},
+    {.kind = RecordKind::Goods,
+     .table = "t_goods",
+     .order = "F_code",
+     .customerLink = "",
+     .listLayout = "GoodSet",
+     .exportTitle = "货品资料档案列表",
+     .editCaption = "货品资料",
+     .permission = "Action209",
+     .totalsRow = false,
+     .messages = {"", "此表为空，没有记录需要修改！", "真的要删除当前货品资料 \"{F_Name}\" 的记录？"},
+     .columns = kGoodsColumns,
+     .fields = kGoodsFields,
+     .templates = kGoodsTemplates},
     {.kind = RecordKind::Employee, .table = "t_employee", .order = "F_code", .customerLink = "", .listLayout = "empman",
      .exportTitle = "职员档案", .permission = "Action210"},
     {.kind = RecordKind::Call, .table = "LdCltRec", .order = "F_LDdate", .listLayout = "CltLDrecGL", .exportTitle = "来电记录",

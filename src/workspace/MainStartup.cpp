@@ -3,6 +3,7 @@
 #include "platform/WindowMemory.h"
 #include "records/RecordLists.h"
 #include "reports/CustomerReports.h"
+#include "sales/SalesCommands.h"
 
 #include "TFrmMain.h"
 #include "WorkspaceCommands.h"
@@ -14,6 +15,7 @@ CommandRegistry ProgramCommands()
     registerWorkspaceCommands(commands);
     registerReportCommands(commands);
     RecordLists::registerCommands(commands);
+    registerSalesCommands(commands);
     return commands;
 }
 

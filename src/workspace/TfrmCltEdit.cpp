@@ -14,6 +14,7 @@
 #include "platform/Modal.h"
 #include "platform/Shell.h"
 #include "refdata/TreeServices.h"
+#include "sales/TDlgGoodXz.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,9 @@
 #include <QUrl>
 
 namespace {
-TfrmCltEdit::GoodsPicker g_goodsPicker;
+TfrmCltEdit::GoodsPicker g_goodsPicker = [](QWidget *parent, DataSet *products) {
+    AddGoodsLines(parent, Goods::CustomerProducts, products);
+};
 
 const QColor kAutoCodeColor(163, 149, 242);
 

@@ -696,8 +696,8 @@ private slots:
             [&] {
                 QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("商品\"nope\"不存在，请检查输入？")});
                 QCOMPARE(g->currentIndex().column(), 0);
-                // no goods picker yet: no ellipsis in the name column
-                QVERIFY(!g->column(g->columnOfField("F_GDname")).alwaysShowEditButton);
+                // the goods picker's ellipsis in the name column
+                QVERIFY(g->column(g->columnOfField("F_GDname")).alwaysShowEditButton);
             }();
             click(d, "Button2");
             return d->result();

@@ -1,0 +1,193 @@
+#include "TfrmGoodGL.h"
+
+#include "GoodsMaster.h"
+#include "TfrmGoodEdit.h"
+#include "app/AppMessages.h"
+#include "app/TdmData.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSet.h"
+#include "platform/Database.h"
+#include "platform/Messages.h"
+#include "platform/ToolIcons.h"
+#include "reports/ReportService.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+const QString kTemplate = QStringLiteral("frGoodSet.fr3");
+}
+
+TfrmGoodGL::TfrmGoodGL(QWidget *parent) : GridWindow(2, parent)
+{
+    const RecordKindInfo &kind = RecordCatalogue::info(RecordKind::Goods);
+    setObjectName(QStringLiteral("TfrmGoodGL"));
+    setWindowTitle(QStringLiteral("货品资料设置"));
+    setLayoutNames(QString::fromLatin1(kind.listLayout), {});
+    setExportTitle(QString::fromUtf8(kind.exportTitle));
+    setPrintTitle(QString::fromUtf8(kind.exportTitle));
+    setTitleSort(TitleSort::EveryColumn);
+    grid()->setColumns(kind.gridColumns());
+
+    const auto key = [this](const char *name, const QString &text, const char *icon, void (TfrmGoodGL::*slot)(),
+                            Qt::Key k) {
+        QAction *a = addTool(QString::fromLatin1(name), text, ToolIcons::named(QString::fromLatin1(icon)), [this, slot] { (this->*slot)(); });
+        bindKey(QKeySequence(k), a, false);
+    };
+    key("sbFind", QStringLiteral("查询(F8)"), "edit-find", &TfrmGoodGL::RefreshList, Qt::Key_F8);
+    addToolSeparator();
+    key("sbAdd", QStringLiteral("添加(F2)"), "document-new", &TfrmGoodGL::sbAddClick, Qt::Key_F2);
+    key("sbEdit", QStringLiteral("修改(F3)"), "accessories-text-editor", &TfrmGoodGL::sbEditClick, Qt::Key_F3);
+    key("sbDel", QStringLiteral("删除(F4)"), "edit-delete", &TfrmGoodGL::sbDelClick, Qt::Key_F4);
+    key("sbCopy", QStringLiteral("复制(F5)"), "edit-copy", &TfrmGoodGL::sbCopyClick, Qt::Key_F5);
+    addToolSeparator();
+    addNavigationTools();
+    addToolSeparator();
+    addOutputTools(QStringLiteral("sbPrint"), QStringLiteral("sbSet"), QStringLiteral("sbExport"));
+    addToolSeparator();
+    addTool(QStringLiteral("sbClose"), QStringLiteral("关闭"), ToolIcons::named(QStringLiteral("application-exit")),
+            [this] { sbCloseClick(); });
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *searchLabel = new QLabel(QStringLiteral("请输入商品的编号、名称或备注："), bar);
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("edtQryCode"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumWidth(180);
+    searchLabel->setBuddy(m_search);
+    auto *categoryLabel = new QLabel(QStringLiteral("按类别过滤："), bar);
+    m_category = new QComboBox(bar);
+    m_category->setObjectName(QStringLiteral("cbbGDtype"));
+    m_category->setEditable(true);
+    m_category->setInsertPolicy(QComboBox::NoInsert);
+    m_category->setMinimumWidth(150);
+    m_category->installEventFilter(this);
+    categoryLabel->setBuddy(m_category);
+    row->addWidget(searchLabel);
+    row->addWidget(m_search, 1);
+    row->addSpacing(12);
+    row->addWidget(categoryLabel);
+    row->addWidget(m_category);
+    body()->addWidget(bar);
+    body()->addWidget(grid(), 1);
+
+    // the list follows every keystroke of either filter
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        if (isPrepared())
+            RefreshList();
+    });
+    connect(m_category, &QComboBox::currentTextChanged, this, [this] {
+        if (isPrepared())
+            RefreshList();
+    });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] { sbEditClick(); });
+}
+
+TfrmGoodGL::~TfrmGoodGL() = default;
+
+void TfrmGoodGL::FormShow()
+{
+    RefreshList();
+    loadLayout();
+}
+
+void TfrmGoodGL::RefreshList()
+{
+    m_last = Goods::listStatement(m_category->currentText(), m_search->text());
+    grid()->clearSortMarkers();
+    if (dmData)
+        dmData->OpenQuery(m_last.sql, QryTable(), m_last.params);
+    resetNavigation();
+}
+
+bool TfrmGoodGL::eventFilter(QObject *watched, QEvent *event)
+{
+    // the categories are read when the box is entered
+    if (watched == m_category && event->type() == QEvent::FocusIn && dmData) {
+        const QString text = m_category->currentText();
+        const QSignalBlocker block(m_category);
+        dmData->FillCodeList(QStringLiteral("gdtype"), m_category);
+        m_category->setEditText(text);
+    }
+    return GridWindow::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ commands
+
+void TfrmGoodGL::openEditWindow(int mode)
+{
+    TfrmGoodEdit window(QryTable(), this);
+    window.ShowRecord(mode);
+}
+
+void TfrmGoodGL::sbAddClick() { openEditWindow(0); }
+
+void TfrmGoodGL::sbEditClick()
+{
+    if (!QryTable()->isOpen() || QryTable()->isEmpty()) {
+        ShowMess(QString::fromUtf8(RecordCatalogue::info(RecordKind::Goods).messages.nothingToEdit), MessError);
+        return;
+    }
+    openEditWindow(1);
+}
+
+void TfrmGoodGL::sbCopyClick() { openEditWindow(2); }
+
+void TfrmGoodGL::sbDelClick()
+{
+    DataSet *q = QryTable();
+    if (!q->isOpen() || q->isEmpty())
+        return;
+    const qint64 key = q->keyOf(q->currentRow());
+    // the operator learns first how many records still use the goods
+    Goods::Usage usage;
+    QString error;
+    if (!Goods::usage(Database::connection(), q->text(QStringLiteral("F_code")), &usage, &error)) {
+        qWarning("goods usage: %s", qPrintable(error));
+        ShowMess(Msg::OperationFailed(), MessError);
+        return;
+    }
+    if (ShowMess(Goods::deleteQuestion(q->text(QStringLiteral("F_Name")), usage), MessDestructive) != 1)
+        return;
+    if (!dmData || key <= 0 || !dmData->DeleteById(QStringLiteral("t_goods"), key))
+        return;
+    const int row = q->currentRow();
+    RefreshList();
+    if (!q->isEmpty())
+        q->setCurrentRow(qMin(row, q->recordCount() - 1));
+}
+
+void TfrmGoodGL::sbCloseClick() { QDialog::reject(); }
+
+void TfrmGoodGL::reject()
+{
+    if (ShowMess(QStringLiteral("真的要退 \"%1\" 操作界面吗？").arg(windowTitle()), MessQuestion) == 1)
+        QDialog::reject();
+}
+
+// ------------------------------------------------------------------ reports
+
+void TfrmGoodGL::printList()
+{
+    ReportJob job;
+    job.templateName = kTemplate;
+    job.bind(QStringLiteral("frxDM"), QryTable());
+    ReportService::printList(job, QryTable(), this);
+}
+
+void TfrmGoodGL::designReport()
+{
+    ReportJob job;
+    job.templateName = kTemplate;
+    job.bind(QStringLiteral("frxDM"), QryTable());
+    ReportService::design(job, this);
+}
