@@ -36,6 +36,35 @@ inline long residentKb()
     return 0;
 }
 
+// Ours and the baseline in turns (one step of each, repeated), so that a
+// busy machine slows both alike; prints min and median of each and the
+// median of the paired ratios, and gives that median ratio.
+inline double interleaved(const char *name, int runs, const std::function<void()> &ours,
+                          const std::function<void()> &baseline, double target)
+{
+    std::vector<double> a, b, ratio;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        a.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        baseline();
+        b.push_back(t.nsecsElapsed() / 1e6);
+        ratio.push_back(b.back() > 0 ? a.back() / b.back() : 0);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double r = median(ratio);
+    std::printf("%s\n  ours     min %8.2f ms  median %8.2f ms\n  baseline min %8.2f ms  median %8.2f ms\n"
+                "  median of the paired ratios %5.2f   %s\n",
+                name, *std::min_element(a.begin(), a.end()), median(a), *std::min_element(b.begin(), b.end()), median(b), r,
+                r <= target ? "ok" : "OVER TARGET");
+    return median(a);
+}
+
 inline void report(const char *name, double ms, double baselineMs, double target)
 {
     const double ratio = baselineMs > 0 ? ms / baselineMs : 0;

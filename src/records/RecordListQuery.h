@@ -48,6 +48,10 @@ struct RecordListConfig
     const char *caption; // window caption
     // "select ... where (1=1) " with the joins the columns need
     const char *baseSql;
+    // The same list read from the customers first, for when a condition on
+    // the customer ("c.") leaves out records without one: a name search then
+    // need not visit every record of the date range. Empty: baseSql always.
+    const char *customerFirstSql = "";
     const char *orderBy = "";
     // The column of the date pair ("lx.F_date"); no date pair when empty.
     const char *dateColumn = "";

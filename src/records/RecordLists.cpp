@@ -11,24 +11,38 @@ namespace {
     "select c.F_code,c.F_name," type ",c.F_hangYe,c.F_laiyuan,c.F_country,"                                             \
     "c.F_province,c.F_city,c.F_postcode,c.F_address,c.F_phone,c.F_fax,"                                                 \
     "c.F_empName as c_empName,c.F_good,c.F_xuqiu,"
-// A left join: records whose customer is gone still show.
-#define KELMOR_JOIN(table, alias) " FROM " table " as " alias " Left join t_client as c on " alias ".F_cltID = c.F_cltID where (1=1) "
+// A left join: records whose customer is gone still show. Customers without
+// a number (0) own no records.
+#define KELMOR_JOIN(table, alias)                                                                                      \
+    " FROM " table " as " alias " Left join t_client as c on " alias ".F_cltID = c.F_cltID and c.F_cltID > 0 where (1=1) "
+// The customers first: for conditions on the customer, which records without
+// one never meet.
+#define KELMOR_CUSTOMER_FIRST(table, alias)                                                                            \
+    " FROM t_client as c CROSS JOIN " table " as " alias " on " alias ".F_cltID = c.F_cltID and c.F_cltID > 0 where (1=1) "
 
-constexpr const char *kActivitySql = KELMOR_CUSTOMER_COLUMNS("c.F_type")
-    "lx.F_ID,lx.F_cltID,lx.F_date,lx.F_caption,lx.F_empName,lx.F_mode,lx.F_mem,lx.F_OperName,lx.F_ZJmem,lx.F_IFgj"
-    KELMOR_JOIN("t_LXrec", "lx");
-constexpr const char *kQuotationSql = KELMOR_CUSTOMER_COLUMNS("c.F_type as c_type")
-    "bj.F_ID,bj.F_cltID,bj.F_date,bj.F_billcode,bj.F_GDcode,bj.F_GDname,bj.F_type,bj.F_spec,bj.F_unit,bj.F_price,"
-    "bj.F_amount,bj.F_totalprice,bj.F_filepath,bj.F_mem,bj.F_operName" KELMOR_JOIN("t_BJrec", "bj");
-constexpr const char *kContractSql = KELMOR_CUSTOMER_COLUMNS("c.F_type")
-    "ht.F_ID,ht.F_cltID,ht.F_date,ht.F_empName,ht.F_HTcode,ht.F_HTname,ht.F_HTprice,ht.F_YFprice,ht.F_HTstatus,"
-    "ht.F_filepath,ht.F_HTmem,ht.F_mem,ht.F_OperName" KELMOR_JOIN("t_HTrec", "ht");
-constexpr const char *kVisitSql = KELMOR_CUSTOMER_COLUMNS("c.F_type")
-    "hf.F_ID,hf.F_cltID,hf.F_date,hf.F_empName,hf.F_mem1,hf.F_mem2" KELMOR_JOIN("t_HFrec", "hf");
-constexpr const char *kComplaintSql = KELMOR_CUSTOMER_COLUMNS("c.F_type")
-    "ts.F_ID,ts.F_cltID,ts.F_date,ts.F_EmpName,ts.F_mem1,ts.F_mem2,ts.F_CLempName,ts.F_CLdate" KELMOR_JOIN("t_TSrec", "ts");
+// Both forms of a list's statement: NAME and NAMEFirst.
+#define KELMOR_LIST_SQL(name, type, columns, table, alias)                                                             \
+    constexpr const char *name = KELMOR_CUSTOMER_COLUMNS(type) columns KELMOR_JOIN(table, alias);                     \
+    constexpr const char *name##First = KELMOR_CUSTOMER_COLUMNS(type) columns KELMOR_CUSTOMER_FIRST(table, alias);
+
+KELMOR_LIST_SQL(kActivitySql, "c.F_type",
+                "lx.F_ID,lx.F_cltID,lx.F_date,lx.F_caption,lx.F_empName,lx.F_mode,lx.F_mem,lx.F_OperName,lx.F_ZJmem,lx.F_IFgj",
+                "t_LXrec", "lx")
+KELMOR_LIST_SQL(kQuotationSql, "c.F_type as c_type",
+                "bj.F_ID,bj.F_cltID,bj.F_date,bj.F_billcode,bj.F_GDcode,bj.F_GDname,bj.F_type,bj.F_spec,bj.F_unit,bj.F_price,"
+                "bj.F_amount,bj.F_totalprice,bj.F_filepath,bj.F_mem,bj.F_operName",
+                "t_BJrec", "bj")
+KELMOR_LIST_SQL(kContractSql, "c.F_type",
+                "ht.F_ID,ht.F_cltID,ht.F_date,ht.F_empName,ht.F_HTcode,ht.F_HTname,ht.F_HTprice,ht.F_YFprice,ht.F_HTstatus,"
+                "ht.F_filepath,ht.F_HTmem,ht.F_mem,ht.F_OperName",
+                "t_HTrec", "ht")
+KELMOR_LIST_SQL(kVisitSql, "c.F_type", "hf.F_ID,hf.F_cltID,hf.F_date,hf.F_empName,hf.F_mem1,hf.F_mem2", "t_HFrec", "hf")
+KELMOR_LIST_SQL(kComplaintSql, "c.F_type",
+                "ts.F_ID,ts.F_cltID,ts.F_date,ts.F_EmpName,ts.F_mem1,ts.F_mem2,ts.F_CLempName,ts.F_CLdate", "t_TSrec", "ts")
+#undef KELMOR_LIST_SQL
 #undef KELMOR_CUSTOMER_COLUMNS
 #undef KELMOR_JOIN
+#undef KELMOR_CUSTOMER_FIRST
 
 constexpr int kCode = 110;
 constexpr int kText = 160;
@@ -91,28 +105,28 @@ void openEditor(RecordListWindow &list, int mode)
 }
 
 const RecordListConfig kLists[] = {
-    {.kind = RecordKind::Activity, .name = "TfrmActivityMan", .caption = "客户联系活动管理", .baseSql = kActivitySql,
+    {.kind = RecordKind::Activity, .name = "TfrmActivityMan", .caption = "客户联系活动管理", .baseSql = kActivitySql, .customerFirstSql = kActivitySqlFirst,
      .orderBy = "lx.F_date", .dateColumn = "lx.F_date", .dateCaption = "联系日期：自", .searchFields = kActivitySearch,
      .valueKinds = kActivityValues, .columns = kActivityGrid, .emptyDateFields = kDates, .scopeColumn = "c.F_empName",
      .loadLayout = "ActivityMan", .saveLayout = "activityMan", .exportTitle = "客户联系活动列表",
      .reportTemplate = "frActivityMan.fr3", .deleteQuestion = "真的要删除联系主题为 {F_caption}的业务联系记录吗？",
      .openEditor = openEditor},
-    {.kind = RecordKind::Quotation, .name = "TfrmBaoJiaMan", .caption = "客户商品报价管理", .baseSql = kQuotationSql,
+    {.kind = RecordKind::Quotation, .name = "TfrmBaoJiaMan", .caption = "客户商品报价管理", .baseSql = kQuotationSql, .customerFirstSql = kQuotationSqlFirst,
      .orderBy = "bj.F_date", .dateColumn = "bj.F_date", .dateCaption = "报价日期：自", .searchFields = kQuotationSearch,
      .valueKinds = kQuotationValues, .columns = kQuotationGrid, .emptyDateFields = kDates, .scopeColumn = "c.F_empName",
      .loadLayout = "BaoJiaMan", .exportTitle = "客户商品报价信息列表", .reportTemplate = "frBaoJiaMan.fr3",
      .deleteQuestion = "真的要删除当前商品{F_GDname}的{F_date}日报价记录吗？", .openEditor = openEditor},
-    {.kind = RecordKind::Contract, .name = "TfrmHeTongMan", .caption = "客户合同管理", .baseSql = kContractSql,
+    {.kind = RecordKind::Contract, .name = "TfrmHeTongMan", .caption = "客户合同管理", .baseSql = kContractSql, .customerFirstSql = kContractSqlFirst,
      .orderBy = "ht.F_date", .dateColumn = "ht.F_date", .dateCaption = "联系日期：自", .searchFields = kContractSearch,
      .valueKinds = kContractValues, .columns = kContractGrid, .emptyDateFields = kDates, .scopeColumn = "c.F_empName",
      .loadLayout = "HeTongMan", .exportTitle = "客户合同信息列表", .reportTemplate = "frHeTongMan.fr3",
      .deleteQuestion = "真的要删除当前合同 {F_HTname} 吗？", .openEditor = openEditor},
-    {.kind = RecordKind::Visit, .name = "TfrmHuiFangMan", .caption = "客户售后回访记录管理", .baseSql = kVisitSql,
+    {.kind = RecordKind::Visit, .name = "TfrmHuiFangMan", .caption = "客户售后回访记录管理", .baseSql = kVisitSql, .customerFirstSql = kVisitSqlFirst,
      .orderBy = "hf.F_date", .dateColumn = "hf.F_date", .dateCaption = "联系日期：自", .searchFields = kVisitSearch,
      .valueKinds = kVisitValues, .columns = kVisitGrid, .emptyDateFields = kDates, .scopeColumn = "c.F_empName",
      .loadLayout = "HuiFangMan", .exportTitle = "客户回访记录统计列表", .reportTemplate = "frHuiFangMan.fr3",
      .deleteQuestion = "真的要删除回访人员为 {F_empName}的回访记录吗？", .openEditor = openEditor},
-    {.kind = RecordKind::Complaint, .name = "TfrmTouSuMan", .caption = "客户投诉反馈记录管理", .baseSql = kComplaintSql,
+    {.kind = RecordKind::Complaint, .name = "TfrmTouSuMan", .caption = "客户投诉反馈记录管理", .baseSql = kComplaintSql, .customerFirstSql = kComplaintSqlFirst,
      .orderBy = "ts.F_date", .dateColumn = "ts.F_date", .dateCaption = "联系日期：自", .searchFields = kComplaintSearch,
      .valueKinds = kComplaintValues, .columns = kComplaintGrid, .emptyDateFields = kComplaintDates,
      .scopeColumn = "c.F_empName", .loadLayout = "TouSuMan", .exportTitle = "客户投诉反馈统计列表",

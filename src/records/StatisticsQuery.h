@@ -17,8 +17,25 @@ struct ColumnFormat
     SessionFormat format;
 };
 
+// A condition of the panel as a member names it.
+struct ConditionSpec
+{
+    enum Kind {
+        Edit,        // a text box
+        CodeList,    // a drop-down of a code list, filled when the window shows
+        Salesperson, // a drop-down of the salespeople the operator may choose
+        Industry,    // an industry path with the category picker beside it
+    };
+    Kind kind;
+    const char *name; // the control's object name
+    const char *label;
+    const char *column;
+    TextMatch match = TextMatch::Anywhere;
+    const char *codeList = ""; // t_code.F_type of a CodeList
+};
+
 // Everything that differs between the statistics windows: one constant of
-// this type per window. The conditions panel is the member's own.
+// this type per window.
 struct StatisticsConfig
 {
     const char *name;    // the window's object name (its class name)
@@ -34,6 +51,9 @@ struct StatisticsConfig
     std::span<const char *const> emptyDateFields = {};
     std::span<const ColumnFormat> formats = {};
     const char *scopeColumn = ""; // the salesperson scope applies to this column
+    const char *reportTemplate = ""; // "frLXdetailTj.fr3"
+    // the panel's conditions in the order they apply (a member may add more)
+    std::span<const ConditionSpec> conditions = {};
 
     QStringList emptyDates() const;
 };

@@ -9,7 +9,11 @@
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
 
+#include "refdata/TreeServices.h"
+
 #include <QAction>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,6 +85,27 @@ StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *pare
     placeCondition(QString::fromUtf8(config.dateCaption) + QStringLiteral("  自："), fromDate(), fromDate());
     placeCondition(QStringLiteral("至："), toDate(), toDate());
 
+    for (const ConditionSpec &c : config.conditions) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString label = QString::fromUtf8(c.label);
+        const QString column = QString::fromLatin1(c.column);
+        switch (c.kind) {
+        case ConditionSpec::Edit:
+            addEditCondition(name, label, column, c.match);
+            break;
+        case ConditionSpec::CodeList:
+            addCodeListCondition(name, label, column, c.match, QString::fromLatin1(c.codeList));
+            break;
+        case ConditionSpec::Salesperson:
+            addSalespersonCondition(name, label, column, c.match);
+            break;
+        case ConditionSpec::Industry:
+            addIndustryCondition(name, label, column);
+            break;
+        }
+    }
+    setReportTemplate(QString::fromLatin1(config.reportTemplate));
+
     body()->addWidget(box);
     body()->addWidget(grid(), 1);
 
@@ -130,6 +155,26 @@ QComboBox *StatisticsWindow::addCodeListCondition(const QString &name, const QSt
     addCondition(label, c, c, column, match, [c] { return c->currentText(); });
     m_codeLists.append({c, codeList});
     return c;
+}
+
+QLineEdit *StatisticsWindow::addIndustryCondition(const QString &name, const QString &label, const QString &column)
+{
+    auto *holder = new QWidget(m_conditions);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto *edit = new QLineEdit(holder);
+    edit->setObjectName(name);
+    auto *pick = new QToolButton(holder);
+    pick->setObjectName(QStringLiteral("SpeedButton3"));
+    pick->setText(QStringLiteral("…"));
+    pick->setToolTip(QStringLiteral("选择行业类别"));
+    row->addWidget(edit, 1);
+    row->addWidget(pick);
+    connect(pick, &QToolButton::clicked, this, [this, edit] { edit->setText(PickTreePath(this, edit->text())); });
+    // a category takes in its sub-categories
+    addCondition(label, holder, edit, column, TextMatch::Prefix, [edit] { return edit->text(); });
+    return edit;
 }
 
 QComboBox *StatisticsWindow::addSalespersonCondition(const QString &name, const QString &label, const QString &column,

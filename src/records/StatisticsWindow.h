@@ -40,6 +40,8 @@ protected:
                                     const QString &codeList);
     // A drop-down of salespeople, filled by the operator's scope when shown.
     QComboBox *addSalespersonCondition(const QString &name, const QString &label, const QString &column, TextMatch match);
+    // An industry path with the category picker (SpeedButton3) beside it.
+    QLineEdit *addIndustryCondition(const QString &name, const QString &label, const QString &column);
     // Any control (a box with a button, say); `text` reads its condition.
     void addCondition(const QString &label, QWidget *control, QWidget *buddy, const QString &column, TextMatch match,
                       std::function<QString()> text);

@@ -3,6 +3,7 @@
 #include "platform/WindowMemory.h"
 #include "records/RecordLists.h"
 #include "reports/CustomerReports.h"
+#include "stats/StatisticsLists.h"
 #include "sales/SalesCommands.h"
 
 #include "TFrmMain.h"
@@ -15,6 +16,7 @@ CommandRegistry ProgramCommands()
     registerWorkspaceCommands(commands);
     registerReportCommands(commands);
     RecordLists::registerCommands(commands);
+    StatisticsLists::registerCommands(commands);
     registerSalesCommands(commands);
     return commands;
 }

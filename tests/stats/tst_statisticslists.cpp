@@ -1,0 +1,164 @@
+// The statistics windows of the customer records: opened by their commands,
+// empty until 查询, filtered by dates, conditions and the salesperson scope,
+// printed through their templates.
+#include "app/AppState.h"
+#include "app/CommandRegistry.h"
+#include "platform/DataSet.h"
+#include "platform/DatePicker.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/ReportService.h"
+#include "stats/StatisticsLists.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+void addData(const TestDb &t)
+{
+    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("甲公司")}, {"F_empName", QStringLiteral("张三")},
+                          {"F_hangye", "\\制造业\\机械"}});
+    t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C002"}, {"F_name", QStringLiteral("乙公司")}, {"F_empName", QStringLiteral("李四")},
+                          {"F_hangye", "\\服务业"}});
+    t.insert("t_LXrec", {{"F_cltID", 1}, {"F_date", "2024-03-01"}, {"F_caption", "A1"}, {"F_EmpName", QStringLiteral("张三")}});
+    t.insert("t_LXrec", {{"F_cltID", 1}, {"F_date", "2024-01-01"}, {"F_caption", "A2"}, {"F_EmpName", QStringLiteral("王五")}});
+    t.insert("t_LXrec", {{"F_cltID", 2}, {"F_date", "2024-02-01"}, {"F_caption", "B1"}, {"F_EmpName", QStringLiteral("张三")}});
+    t.insert("t_LXrec", {{"F_cltID", 9}, {"F_date", "2023-12-31 18:00:00"}, {"F_caption", "X"}});
+    t.insert("t_HTrec", {{"F_cltID", 1}, {"F_date", "2024-01-05"}, {"F_HTname", QStringLiteral("年度供货合同")}, {"F_HTprice", 1000.5}});
+    t.insert("t_HTrec", {{"F_cltID", 2}, {"F_date", "2024-01-06"}, {"F_HTname", QStringLiteral("服务合同")}, {"F_HTprice", 200}});
+}
+
+QStringList column(const DataSet *d, const char *field)
+{
+    QStringList out;
+    for (int r = 0; r < d->recordCount(); ++r)
+        out.append(d->value(r, QString::fromLatin1(field)).toString());
+    return out;
+}
+} // namespace
+
+class TestStatisticsLists : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        ReportService::setTemplateDir(qEnvironmentVariable("KELMOR_SOURCE_DIR") + "/qr");
+        ReportService::registerListPrinting();
+    }
+    void init() { appState() = AppState(); appState().OperName = QStringLiteral("张三"); }
+
+    // Each command opens its window, empty and with its outputs off until
+    // the first query.
+    void commandsOpenTheWindows()
+    {
+        TestDb t;
+        addData(t);
+        CommandRegistry commands;
+        StatisticsLists::registerCommands(commands);
+        QCOMPARE(commands.codes(), (QStringList{"403", "404", "405", "407", "408"}));
+        const QStringList names{"TfrmLXdetailTj", "TfrmBJdetailTj", "TfrmHTdetailTJ", "TFrmHFdetailTJ", "TFrmTSdetailTJ"};
+        Script s;
+        for (int i = 0; i < names.size(); ++i) {
+            s.onModal([&, i](QDialog *d) {
+                d->show();
+                QCOMPARE(d->objectName(), names[i]);
+                auto *w = static_cast<StatisticsWindow *>(d);
+                QVERIFY(!w->QryTable()->isOpen());
+                QVERIFY(!w->tool("tbPrint")->isEnabled());
+                w->tool("tbQuery")->trigger();
+                QVERIFY2(w->QryTable()->isOpen(), qPrintable(w->QryTable()->lastError()));
+                QVERIFY(w->tool("tbPrint")->isEnabled() && w->tool("tbSet")->isEnabled());
+                screenshot(d, names[i]);
+                d->reject();
+            });
+            CommandContext c{commands.codes()[i], nullptr, nullptr};
+            QVERIFY(commands.run(c));
+        }
+    }
+
+    // Everything, oldest first, a record without its customer included; the
+    // conditions narrow it; an industry takes in its sub-categories.
+    void conditions()
+    {
+        TestDb t;
+        addData(t);
+        Script s;
+        TfrmLXdetailTj lx;
+        lx.show();
+        lx.tbQueryClick();
+        QCOMPARE(column(lx.QryTable(), "F_caption"), (QStringList{"X", "A2", "B1", "A1"}));
+        child<QComboBox>(&lx, "cbbEmpname")->setEditText(QStringLiteral("张三"));
+        lx.tbQueryClick();
+        QCOMPARE(column(lx.QryTable(), "F_caption"), (QStringList{"B1", "A1"}));
+        child<QLineEdit>(&lx, "edtHangye")->setText("\\制造业");
+        lx.tbQueryClick();
+        QCOMPARE(column(lx.QryTable(), "F_caption"), QStringList{"A1"});
+        // the to-date takes in the whole day
+        child<QComboBox>(&lx, "cbbEmpname")->setEditText(QString());
+        child<QLineEdit>(&lx, "edtHangye")->clear();
+        lx.toDate()->setChecked(true);
+        lx.toDate()->setDate(QDate(2023, 12, 31));
+        lx.tbQueryClick();
+        QCOMPARE(column(lx.QryTable(), "F_caption"), QStringList{"X"});
+
+        TfrmHTdetailTJ ht;
+        ht.show();
+        typeText(child<QLineEdit>(&ht, "edtHTname"), QStringLiteral("供货"));
+        ht.tbQueryClick();
+        QCOMPARE(column(ht.QryTable(), "F_HTname"), QStringList{QStringLiteral("年度供货合同")});
+    }
+
+    // An operator who sees only his own customers sees only their records,
+    // in every window; in the activity window also only his own follow-ups.
+    void salespersonScope()
+    {
+        TestDb t;
+        addData(t);
+        appState().EmpScopeFlag = 1;
+        Script s;
+        TfrmLXdetailTj lx;
+        lx.show();
+        QVERIFY(!child<QComboBox>(&lx, "cbbEmpname")->isEnabled());
+        lx.tbQueryClick();
+        QCOMPARE(column(lx.QryTable(), "F_caption"), QStringList{"A1"});
+        TfrmHTdetailTJ ht;
+        ht.show();
+        ht.tbQueryClick();
+        QCOMPARE(column(ht.QryTable(), "F_HTname"), QStringList{QStringLiteral("年度供货合同")});
+    }
+
+    // The print shows the rows of the query with the date range.
+    void prints()
+    {
+        TestDb t;
+        addData(t);
+        Script s;
+        TfrmHTdetailTJ ht;
+        ht.show();
+        ht.fromDate()->setChecked(true);
+        ht.fromDate()->setDate(QDate(2024, 1, 1));
+        ht.tbQueryClick();
+        Rpt::PreparedReport shown;
+        s.onModal([&shown](QDialog *d) {
+            if (auto *p = qobject_cast<Rpt::ReportPreview *>(d))
+                shown = p->report();
+            return int(QDialog::Rejected);
+        });
+        ht.tool("tbPrint")->trigger();
+        QStringList texts;
+        for (int n = 0; n < shown.pageCount(); ++n)
+            for (const Rpt::Item &it : shown.pages.at(n).items)
+                if (it.kind == Rpt::Item::Text)
+                    texts.append(shown.itemText(it, n));
+        const QString all = texts.join('\n');
+        QVERIFY2(all.contains(QStringLiteral("年度供货合同")) && all.contains(QStringLiteral("2024年01月01日")), qPrintable(all));
+    }
+};
+
+QTEST_MAIN(TestStatisticsLists)
+#include "tst_statisticslists.moc"
