@@ -120,6 +120,8 @@ int main(int argc, char **argv)
                 const QSignalBlocker quiet(edit);
                 edit->setText(QStringLiteral("科"));
             }
+            // between two keystrokes the window's events are handled
+            QApplication::processEvents();
             commit(edit, QStringLiteral("技"));
             paint();
         },

@@ -9,9 +9,12 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlResult>
 
 #include <algorithm>
 #include <limits>
+
+#include <sqlite3.h>
 
 namespace {
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -183,6 +186,37 @@ QVariant DataSet::normalized(const QVariant &v) const
     }
 }
 
+namespace {
+// The statement under a SQLite query, to read the rows without Qt's per-row
+// copies; null on the other backends.
+sqlite3_stmt *sqliteStatement(const QSqlQuery &q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(h.constData());
+}
+
+// A cell as the SQLite driver gives it.
+QVariant sqliteValue(sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+    }
+    }
+}
+} // namespace
+
 bool DataSet::openFull()
 {
     QSqlQuery q(database());
@@ -194,15 +228,33 @@ bool DataSet::openFull()
     readFields(q.record());
     const int n = fieldCount();
     const int keyCol = keyColumn();
-    while (q.next()) {
+    const auto add = [&](auto &&value) {
         Row r;
         r.values.resize(n);
         for (int i = 0; i < n; ++i)
-            r.values[i] = normalized(q.value(i));
+            r.values[i] = normalized(value(i));
         if (keyCol >= 0)
             r.key = r.values.at(keyCol).toLongLong();
         m_rows.append(std::move(r));
+    };
+    // The first row comes through the driver, which has stepped to it
+    // already; on SQLite the rest are stepped here, cell by cell, as the
+    // driver would give them but without its copies of every row.
+    if (!q.next())
+        return q.lastError().type() == QSqlError::NoError || (m_lastError = errorText(q), false);
+    add([&q](int i) { return q.value(i); });
+    if (sqlite3_stmt *stmt = sqliteStatement(q); stmt && sqlite3_column_count(stmt) == n) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            add([stmt](int i) { return sqliteValue(stmt, i); });
+        if (rc != SQLITE_DONE) {
+            m_lastError = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+            return false;
+        }
+        return true;
     }
+    while (q.next())
+        add([&q](int i) { return q.value(i); });
     return true;
 }
 

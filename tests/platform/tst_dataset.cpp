@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using TestSupport::TestDb;
@@ -72,6 +74,51 @@ private slots:
         ds.setCurrentRow(2);
         QVERIFY(ds.reopen());
         QCOMPARE(ds.value("F_cltID").toInt(), 4);
+    }
+
+    // Rows read straight from SQLite's statement hold what the driver gives
+    // for every kind of cell: numbers, reals, NULL, texts, blobs, flags, dates.
+    void cellsAsTheDriverGivesThem()
+    {
+        TestDb t;
+        QVERIFY(t.exec("create table cells (F_ID integer primary key, n integer, r real, m numeric(19,4), s varchar(20), "
+                       "b blob, f boolean, d datetime, e text)"));
+        const QVariantList texts{QStringLiteral("甲公司"), QString(), QStringLiteral("O'B 100%"), QStringLiteral("")};
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(t.insert("cells", {{"n", i % 3 ? QVariant(i * 1000000007LL) : QVariant()},
+                                       {"r", i % 4 ? QVariant(i / 3.0) : QVariant()},
+                                       {"m", 1234.5678 * i},
+                                       {"s", texts.at(i % texts.size())},
+                                       {"b", i % 2 ? QVariant(QByteArray("\x01\x00z", 3)) : QVariant()},
+                                       {"f", i % 2 == 0},
+                                       {"d", i % 5 ? QVariant(QStringLiteral("2024-0%1-02 10:00:00").arg(i % 9 + 1)) : QVariant()},
+                                       {"e", QString(i, QChar(0x4e00 + i))}})
+                    > 0);
+        const QString sql = QStringLiteral("select c.*, c.n + 1 as n1, 'x' || c.s as xs from cells c where F_ID > :k order by F_ID");
+        DataSet d;
+        d.setSql(sql);
+        d.setParam("k", 0);
+        QVERIFY(d.open());
+        QSqlQuery q(t.db());
+        QVERIFY(Sql::exec(q, sql, {{"k", 0}}));
+        int row = 0;
+        while (q.next()) {
+            for (int c = 0; c < q.record().count(); ++c) {
+                const QVariant expected = q.value(c);
+                const QVariant got = d.value(row, c);
+                QVERIFY2(got.typeId() == expected.typeId() && got.isNull() == expected.isNull() && got == expected,
+                         qPrintable(QString("row %1 %2: %3 / %4").arg(row).arg(q.record().fieldName(c), got.toString(),
+                                                                                expected.toString())));
+            }
+            ++row;
+        }
+        QCOMPARE(d.recordCount(), 12);
+        QCOMPARE(row, 12);
+        // a statement that fails while stepping is an error, not a short list
+        DataSet bad;
+        bad.setSql(QStringLiteral("select F_ID, abs(-9223372036854775806 - F_ID) from cells"));
+        QVERIFY(!bad.open());
+        QVERIFY(!bad.lastError().isEmpty());
     }
 
     void failedOpenLeavesItClosed_data() { TestSupport::addBackendRows(); }
