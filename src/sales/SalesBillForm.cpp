@@ -35,6 +35,8 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, bool readO
         e->setReadOnly(true);
         QPalette p = e->palette();
         p.setColor(QPalette::Base, kAqua);
+        p.setColor(QPalette::Disabled, QPalette::Base, kAqua);
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40)); // readable while browsing
         e->setPalette(p);
     }
     return e;
@@ -148,7 +150,10 @@ SalesBillForm::SalesBillForm(DataSet *lines, bool customerBox, int pickerMode, Q
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setDataSet(lines);
-    m_grid->setColumns(lineColumns());
+    QVector<DataGridColumn> columns = lineColumns();
+    if (!customerBox) // the sales edit window keeps the discount last
+        columns.append(columns.takeAt(7));
+    m_grid->setColumns(columns);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     linesCaption->setBuddy(m_grid);
     outer->addWidget(m_grid, 1);
@@ -223,22 +228,27 @@ QVariantMap SalesBillForm::fields() const
     return f;
 }
 
-void SalesBillForm::showFields(const QVariantMap &f)
+void SalesBillForm::showFields(const QVariantMap &values)
 {
-    const auto text = [&f](const char *c) { return Format::plainText(f.value(QString::fromLatin1(c))); };
-    m_id = f.value(QStringLiteral("F_ID")).toLongLong();
+    // a row of the bills names its columns as the database does (PostgreSQL: in lower case)
+    QVariantMap f;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        f.insert(it.key().toLower(), it.value());
+    const auto value = [&f](const char *c) { return f.value(QString::fromLatin1(c).toLower()); };
+    const auto text = [&value](const char *c) { return Format::plainText(value(c)); };
+    m_id = value("F_ID").toLongLong();
     edtCode->setText(text("F_code"));
-    m_cltID = f.contains(QStringLiteral("F_cltID")) ? f.value(QStringLiteral("F_cltID")).toInt() : -1;
+    m_cltID = f.contains(QStringLiteral("f_cltid")) ? value("F_cltID").toInt() : -1;
     if (cbeCLTcode) {
         cbeCLTcode->setText(text("F_CLTcode"));
         edtCLTname->setText(text("F_CLTname"));
     }
     edtOLDcode->setText(text("F_OLDcode"));
     cbbFHemp->setEditText(text("F_FHemp"));
-    dtpFHdate->setStoredValue(f.value(QStringLiteral("F_FHdate")));
+    dtpFHdate->setStoredValue(value("F_FHdate"));
     dtpFHdate->setChecked(true);
     edtSHemp->setText(text("F_SHemp"));
-    dtpSHdate->setStoredValue(f.value(QStringLiteral("F_SHdate")));
+    dtpSHdate->setStoredValue(value("F_SHdate"));
     edtSHaddress->setText(text("F_SHaddress"));
     edtSHphone->setText(text("F_SHphone"));
     cbeFHfilepath->setText(text("F_FHfilePath"));

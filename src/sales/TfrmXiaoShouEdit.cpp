@@ -36,7 +36,7 @@ TfrmXiaoShouEdit::TfrmXiaoShouEdit(CustomerTabHost *host, int currentTab, QWidge
     m_summary->setObjectName(QStringLiteral("Memo2"));
     m_summary->setReadOnly(true);
     m_summary->setFocusPolicy(Qt::NoFocus);
-    m_summary->setFixedWidth(220);
+    m_summary->setFixedWidth(170);
     body->addWidget(m_summary);
     m_form = new SalesBillForm(host->saleLines(), false, Goods::SalesRecordLines, this);
     body->addWidget(m_form, 1);

@@ -396,6 +396,10 @@ private slots:
             lines->setValue("F_GDcode", "G02");
             QCOMPARE(w->form()->lineGrid()->lookUp(1), GoodsLineGrid::Lookup::Filled);
             QCOMPARE(lines->value(1, "F_totalPrice").toDouble(), 7.0);
+            if (!screenshotDir().isEmpty()) {
+                d->show();
+                screenshot(d, "TfrmXiaoShouEdit");
+            }
             click(d, "Button1");
         });
         open({nullptr, &ws, 5, 0});
