@@ -1,12 +1,14 @@
 // Sales bills: the line amount, the day's numbers (also with two
 // workstations), the bill window's save, delete and print, and the sales edit
 // window of the customer's tab.
+#include "app/AppMessages.h"
 #include "app/AppState.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include "platform/SqlDialect.h"
 #include "platform/report/ReportExport.h"
 #include "records/RecordCatalogue.h"
 #include "reports/ReportService.h"
@@ -148,6 +150,7 @@ private slots:
         // two workstations, each showing the next number
         QString errorB;
         DbSettings s = t.settings();
+        s.timeoutSeconds = 1; // the lock wait below ends soon
         QVERIFY(Database::open("stationB", s, &errorB));
         {
             DataSet linesA, linesB;
@@ -165,6 +168,27 @@ private slots:
             QCOMPARE(t.count("t_XSdetail", "F_code = :c", {{"c", head + "101"}}), 1);
             QCOMPARE(t.scalar("select F_totalPrice from t_XSrec where F_code = :c", {{"c", head + "101"}}).toDouble(), 6.0);
         }
+
+        // while one workstation is storing a bill, another waits and is told
+        // the database is busy; it never stores the same number
+        {
+            DataSet linesB;
+            openLines(linesB, "-2", "stationB");
+            addLine(linesB, "G02", 1, 3);
+            SalesBillEditor b(&linesB, SalesBillEditor::Checks::Customer, "stationB");
+            QSqlDatabase dbA = t.db();
+            Transaction a(dbA);
+            QVERIFY(Database::dialectOf(dbA).lockTableForWrite(dbA, "t_XSrec"));
+            QVERIFY(Sql::execOn(dbA, "insert into t_XSrec(F_code, F_date, F_cltID) values (:c, :d, 7)", {{"c", head + "102"}, {"d", todayText()}}));
+            QVariantMap fb = header(head + "102");
+            const SaveResult busy = b.save(fb);
+            QCOMPARE(busy.status, SaveResult::Failed);
+            QCOMPARE(busy.message, Msg::DatabaseBusy());
+            QVERIFY(a.commit());
+            QVERIFY(b.save(fb).saved());
+            QCOMPARE(fb.value("F_code").toString(), head + "103");
+            QCOMPARE(t.count("t_XSdetail", "F_code = :c", {{"c", head + "103"}}), 1);
+        }
         Database::close("stationB");
 
         // the 999th bill of the day is the last one
@@ -179,7 +203,7 @@ private slots:
         const SaveResult r = e.save(f);
         QCOMPARE(r.status, SaveResult::Invalid);
         QCOMPARE(r.message, SalesBill::codesUsedUpMessage());
-        QCOMPARE(t.count("t_XSrec", "F_code like :c", {{"c", head + "%"}}), 3);
+        QCOMPARE(t.count("t_XSrec", "F_code like :c", {{"c", head + "%"}}), 5);
         QVERIFY(lines.hasPendingUpdates()); // the line is still there to save later
     }
 
