@@ -84,7 +84,7 @@ TfrmXiaoShouEdit::TfrmXiaoShouEdit(CustomerTabHost *host, int currentTab, QWidge
             [this, popup](const QPoint &pos) { popup->popup(m_form->grid()->viewport()->mapToGlobal(pos)); });
 
     setUpBase({m_ok, m_cancel, m_continuous, m_navigator});
-    resize(980, 600);
+    setMinimumSize(960, 560); // the lines show without scrolling
 }
 
 TfrmXiaoShouEdit::~TfrmXiaoShouEdit() = default;

@@ -20,11 +20,16 @@
 #include "sales/TfrmXiaoShouEdit.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
+#include "security/LoginService.h"
 #include "workspace/ClientWorkspace.h"
+#include "workspace/DetailPanel.h"
+#include "workspace/MainStartup.h"
+#include "workspace/TFrmMain.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -225,7 +230,7 @@ private slots:
         QCOMPARE(w.form()->edtCode->text(), "XS" + today() + "001"); // the number a new bill gets
         QCOMPARE(grid->column(grid->columnOfField("F_GDcode")).footerValue, QStringLiteral("合  计")); // the seeded layout
 
-        tool(&w, "tbNew")->click();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // 新增
         QVERIFY(w.isEditing());
         QVERIFY(!grid->isReadOnly());
         QCOMPARE(w.QryDetail()->recordCount(), 1);
@@ -285,6 +290,11 @@ private slots:
         QCOMPARE(t.count("t_XSrec"), 0);
 
         QVERIFY(t.exec("drop trigger no_lines"));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F9); // a line left empty is not saved
+        QCOMPARE(w.QryDetail()->recordCount(), 5);
         QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!w.isEditing());
         QVERIFY(grid->isReadOnly());
@@ -456,6 +466,32 @@ private slots:
         open({nullptr, &ws, 5, 1});
         QCOMPARE(t.count("t_XSdetail"), 1);
         QCOMPARE(ws.QryDetail51->recordCount(), 1);
+    }
+
+    // The main window: 销售管理 on the tool bar opens the bill window, the
+    // sales tab's 新增 the sales edit window of the current customer.
+    void fromTheMainWindow()
+    {
+        TestDb t;
+        someCustomer(t);
+        Script s;
+        TFrmMain w(ProgramCommands());
+        QVERIFY(LoginService::LoadLoginState("000", QStringLiteral("系统管理员"), &w));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        s.onModal([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("TFrmOutXiaoshouDeptGl"));
+            QCOMPARE(d->windowTitle(), QStringLiteral("客户货品销售管理"));
+        });
+        child<QToolButton>(&w, "tbXSgl")->click();
+        QCOMPARE(s.dialogsShown().size(), 1);
+        w.detailPanel()->chooseTab(5);
+        s.onModal([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("TfrmXiaoShouEdit"));
+            QVERIFY(child<QPlainTextEdit>(d, "Memo2")->toPlainText().contains(QStringLiteral("甲公司")));
+        });
+        w.action("901")->trigger();
+        QCOMPARE(s.dialogsShown().size(), 2);
     }
 };
 
