@@ -160,7 +160,8 @@ SaveResult SalesBillEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
         return SaveResult::failed(error);
     QString code = fields.value(kCode).toString().trimmed();
     if (!isEditMode()) {
-        bool taken = code.isEmpty();
+        // a number shown since another day, or taken meanwhile, makes way for today's next
+        bool taken = !code.startsWith(codeHead(QDate::currentDate()), Qt::CaseInsensitive);
         if (!taken && !codeTaken(db, code, 0, &taken, &error))
             return SaveResult::failed(error);
         if (taken) {

@@ -275,13 +275,16 @@ void SalesBillForm::setCustomer(int cltID, const QString &code, const QString &n
 
 void SalesBillForm::focusField(const QString &column)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{edtCode, edtCLTname, cbbFHemp})
-        if (w && w->objectName().mid(3).compare(column.mid(2), Qt::CaseInsensitive) == 0) {
+    // the customer is chosen beside its code
+    if (column == QLatin1String("F_CLTname") && cbeCLTcode) {
+        cbeCLTcode->setFocus();
+        return;
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{edtCode, cbbFHemp})
+        if (w->objectName().mid(3).compare(column.mid(2), Qt::CaseInsensitive) == 0) {
             w->setFocus();
             return;
         }
-    if (column == QLatin1String("F_CLTname") && cbeCLTcode)
-        cbeCLTcode->setFocus();
 }
 
 void SalesBillForm::fillShippers()

@@ -151,6 +151,23 @@ private slots:
         t.insert("t_XSrec", {{"F_code", head + "099"}, {"F_date", todayText()}, {"F_cltID", 7}});
         t.insert("t_XSrec", {{"F_code", "XS20000101999"}, {"F_date", "2000-01-01"}, {"F_cltID", 7}});
         QCOMPARE(SalesBill::nextCode(t.db(), QDate::currentDate(), &error), head + "100");
+        {
+            // a number shown yesterday is today's next at the save; a list
+            // that cannot be read again after the commit is no failed save
+            DataSet lines;
+            openLines(lines, "-2");
+            addLine(lines, "G01", 1, 10);
+            SalesBillEditor e(&lines, SalesBillEditor::Checks::Customer);
+            e.setRefresh([](qint64, const QString &) { return false; });
+            QVariantMap f = header("XS20000101005");
+            const SaveResult r = e.save(f);
+            QCOMPARE(r.status, SaveResult::SavedRefreshFailed);
+            QCOMPARE(r.message, QStringLiteral("销售单已保存，但列表未能刷新，请检查数据连接后重新查询。"));
+            QCOMPARE(f.value("F_code").toString(), head + "100");
+            QVERIFY(!lines.hasPendingUpdates());
+            QVERIFY(t.exec("delete from t_XSrec where F_code = :c", {{"c", head + "100"}}));
+            QVERIFY(t.exec("delete from t_XSdetail"));
+        }
 
         // two workstations, each showing the next number
         QString errorB;
