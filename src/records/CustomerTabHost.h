@@ -22,4 +22,10 @@ public:
     // Reads the customer list again, keeping the current customer (after a
     // save gave it its number).
     virtual bool reopenCustomers(int currentTab) = 0;
+    // The lines of the sales tab's current bill, cached; the sales edit window
+    // prepares them (the current bill's, or none for a new one) and links them
+    // to the tab again when it closes. Null where there are none.
+    virtual DataSet *saleLines() const { return nullptr; }
+    virtual bool prepareSaleLines(bool) { return false; }
+    virtual bool relinkSaleLines() { return false; }
 };

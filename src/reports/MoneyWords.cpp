@@ -2,15 +2,26 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 
 QString MoneyMinToBig(double amount)
 {
-    if (!std::isfinite(amount))
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) // 万亿 is the largest unit written here
         return {};
     const bool negative = amount < 0;
-    const long double fen = std::llround(std::fabs(amount) * 100.0L);
-    if (fen >= 1e17L) // 万亿 is the largest unit written here
+    // to the fen as the amount was typed: 12.345 is 12.35 although its binary
+    // value lies a hair below; halves away from zero
+    const QString typed = QString::number(std::fabs(amount), 'f', 15 - int(std::floor(std::log10(std::max(std::fabs(amount), 1.0)))) - 1);
+    const int point = int(typed.indexOf(QLatin1Char('.')));
+    qint64 fen = (point < 0 ? typed : typed.left(point)).toLongLong() * 100;
+    if (point >= 0) {
+        const QString decimals = typed.mid(point + 1) + QStringLiteral("000");
+        fen += decimals.left(2).toInt();
+        if (decimals.at(2) >= QLatin1Char('5'))
+            ++fen;
+    }
+    if (fen >= qint64(1e17))
         return {};
     static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     static const QString places[] = {QString(), QStringLiteral("拾"), QStringLiteral("佰"), QStringLiteral("仟")};

@@ -1,6 +1,8 @@
 #include "SalesCommands.h"
 
 #include "TDlgGoodXz.h"
+#include "TFrmOutXiaoshouDeptGl.h"
+#include "TfrmXiaoShouEdit.h"
 #include "records/GoodsPicking.h"
 
 #include "TfrmGoodGL.h"
@@ -15,4 +17,11 @@ void registerSalesCommands(CommandRegistry &registry)
         TfrmGoodGL window(c.parent);
         execModal(&window);
     });
+    // 销售管理 on the tool bar: the bills of today
+    registry.add(QStringLiteral("actXSgl"), [](CommandContext &c) {
+        TFrmOutXiaoshouDeptGl window(c.parent);
+        execModal(&window);
+    });
+    // 新增 and 修改 of the sales tab
+    TfrmXiaoShouEdit::registerTabWindow();
 }

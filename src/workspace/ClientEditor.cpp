@@ -280,30 +280,3 @@ void ClientEditor::prepareDetailRows(int cltID)
         }
     }
 }
-
-ClientEditor::GoodsLookup ClientEditor::fillProductFromGoods(int row)
-{
-    DataSet *products = m_ws->detail(RecordKind::CustomerProduct);
-    if (row < 0 || row >= products->recordCount())
-        return GoodsLookup::NoCode;
-    if (products->isEditing() && products->currentRow() == row)
-        products->post();
-    const QString code = products->value(row, QStringLiteral("F_GDcode")).toString().trimmed();
-    if (code.isEmpty())
-        return GoodsLookup::NoCode;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!Sql::exec(q, QStringLiteral("select F_code,f_name,f_type,f_spec,f_unit,f_price,f_price1,f_price2 from t_goods where f_code = :code"),
-                   {{QStringLiteral("code"), code}})) {
-        qWarning("goods lookup failed: %s", qPrintable(q.lastError().text()));
-        return GoodsLookup::Failed;
-    }
-    if (!q.next())
-        return GoodsLookup::NotFound;
-    static const char *fields[][2] = {{"F_GDname", "f_name"}, {"F_type", "f_type"}, {"F_spec", "f_spec"}, {"F_unit", "f_unit"}, {"F_price", "f_price"}};
-    for (const auto &f : fields)
-        products->setValue(row, products->fieldIndex(QString::fromLatin1(f[0])), q.value(QString::fromLatin1(f[1])));
-    products->post();
-    return GoodsLookup::Filled;
-}
-

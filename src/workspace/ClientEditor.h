@@ -49,12 +49,6 @@ public:
     // The current customer of the list as a field map (all columns()).
     QVariantMap currentFields() const;
 
-    // The products grid's code lookup: the row of the products query takes
-    // name, type, standard, unit and price of the goods with its code, and is
-    // posted into the cache.
-    enum class GoodsLookup { NoCode, NotFound, Filled, Failed };
-    GoodsLookup fillProductFromGoods(int row);
-
 protected:
     std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo) override;
     SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;

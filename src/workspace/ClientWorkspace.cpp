@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Format.h"
 #include "refdata/CategoryTree.h"
+#include "sales/SalesBill.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,13 +44,9 @@ ClientWorkspace::ClientWorkspace(QObject *parent) : QObject(parent)
     QryDetail51->setObjectName(QStringLiteral("QryDetail51"));
     QryDetail51->setSql(kSaleLinesSql);
     QryDetail51->setMaster(detail(RecordKind::SalesBill), QStringLiteral("F_code"));
-    QryDetail51->setFieldChangeHook([](DataSet &d, int row, const QString &field) {
-        const QString f = field.toLower();
-        if (f == QLatin1String("f_rate") || f == QLatin1String("f_price") || f == QLatin1String("f_amount"))
-            d.setValue(row, d.fieldIndex(QStringLiteral("F_totalPrice")),
-                       d.value(row, QStringLiteral("F_amount")).toDouble() * d.value(row, QStringLiteral("F_price")).toDouble()
-                           * d.value(row, QStringLiteral("F_rate")).toDouble());
-    });
+    // edited in the sales edit window and saved with its bill
+    QryDetail51->setCachedUpdates(true);
+    SalesBill::keepLineAmounts(QryDetail51);
 }
 
 DataSet *ClientWorkspace::detail(int tab) const { return tab >= 1 && tab <= kTabs ? m_details[tab] : nullptr; }

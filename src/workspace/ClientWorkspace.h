@@ -92,6 +92,9 @@ public:
     DataSet *recordList(RecordKind kind) const override { return detail(kind); }
     QString customerSummary() const override { return ClientSummary(); }
     bool reopenCustomers(int currentTab) override { return bool(ReopenClientList(currentTab)); }
+    DataSet *saleLines() const override { return QryDetail51; }
+    bool prepareSaleLines(bool currentBill) override { return bool(PrepareSaleLines(currentBill)); }
+    bool relinkSaleLines() override { return bool(RelinkSaleLines()); }
 
 signals:
     // After the list was re-opened (the count caption changed).

@@ -14,6 +14,7 @@
 #include "platform/Modal.h"
 #include "platform/Shell.h"
 #include "refdata/TreeServices.h"
+#include "sales/GoodsLineGrid.h"
 #include "sales/TDlgGoodXz.h"
 
 #include <QAction>
@@ -67,17 +68,26 @@ TfrmCltEdit::TfrmCltEdit(ClientWorkspace *workspace, int currentTab, QWidget *pa
     ui->DBGridEh1->setDataSet(m_ws->detail(RecordKind::Contact));
     ui->DBGridEh1->setColumns(gridColumns(RecordKind::Contact));
     ui->DBGridEh1->setReadOnly(false);
-    QVector<DataGridColumn> goods = gridColumns(RecordKind::CustomerProduct);
-    for (DataGridColumn &c : goods)
-        if (c.fieldName == QLatin1String("F_GDname"))
-            c.alwaysShowEditButton = bool(g_goodsPicker);
     ui->DBGridEh2->setDataSet(m_ws->detail(RecordKind::CustomerProduct));
-    ui->DBGridEh2->setColumns(goods);
-    ui->DBGridEh2->setReadOnly(false);
-    connect(ui->DBGridEh2, &DataGrid::editButtonClicked, this, [this](int, int) {
-        if (g_goodsPicker)
-            g_goodsPicker(this, m_ws->detail(RecordKind::CustomerProduct));
-    });
+    ui->DBGridEh2->setColumns(gridColumns(RecordKind::CustomerProduct));
+    // the products are goods lines: picker on 名称, look-up by 编号; a
+    // product's name may be typed all the same
+    GoodsLineGrid::Options goods;
+    goods.pickerMode = Goods::CustomerProducts;
+    goods.lockedFields = {};
+    m_products = new GoodsLineGrid(ui->DBGridEh2, m_ws->detail(RecordKind::CustomerProduct), goods, this);
+    if (g_goodsPicker)
+        m_products->setPicker([](QWidget *parent, DataSet *lines) {
+            g_goodsPicker(parent, lines);
+            return 0;
+        });
+    m_products->setEditable(true);
+    if (!g_goodsPicker) { // no picker: no button
+        const int pos = ui->DBGridEh2->columnOfField(QStringLiteral("F_GDname"));
+        DataGridColumn c = ui->DBGridEh2->column(pos);
+        c.alwaysShowEditButton = false;
+        ui->DBGridEh2->setColumn(pos, c);
+    }
 
     // grid commands of pages 2 and 3
     m_action1 = new QAction(QStringLiteral("新增"), this);
@@ -102,8 +112,6 @@ TfrmCltEdit::TfrmCltEdit(ClientWorkspace *workspace, int currentTab, QWidget *pa
     connect(ui->Button4, &QPushButton::clicked, this, [this] { sendMail(ui->edtEmail, QStringLiteral("F_email")); });
     connect(ui->Button5, &QPushButton::clicked, this, [this] { sendMail(ui->edtLXRemail, QStringLiteral("F_LXRemail")); });
     ui->DBNavigator1->setDataSet(m_ws->QryMain);
-    // Enter on a product's code looks the goods up
-    ui->DBGridEh2->setEnterHook([this](int row, int column) { return productsEnter(row, column); });
     setUpBase({ui->Button1, ui->Button2, ui->CheckBox1, ui->DBNavigator1});
     PageControl1Change();
 }
@@ -264,36 +272,4 @@ void TfrmCltEdit::navigated()
     // moving drops what was typed for the previous customer
     LoadFields();
     reportOutcome(m_editor.begin(EditMode::Edit));
-}
-
-// Enter on the code of a product: the row takes the goods of that code.
-bool TfrmCltEdit::productsEnter(int row, int column)
-{
-    DataGrid *g = ui->DBGridEh2;
-    DataSet *products = m_ws->detail(RecordKind::CustomerProduct);
-    if (g->fieldIndexOf(column) < 0 || g->column(column).fieldName.compare(QLatin1String("F_GDcode"), Qt::CaseInsensitive) != 0)
-        return false;
-    if (row < 0 || row >= products->recordCount() || products->value(row, QStringLiteral("F_GDcode")).toString().trimmed().isEmpty())
-        return false; // nothing to look up: Enter edits the cell
-    switch (m_editor.fillProductFromGoods(row)) {
-    case ClientEditor::GoodsLookup::Failed:
-        ShowMess(Msg::OperationFailed(), MessError);
-        return true;
-    case ClientEditor::GoodsLookup::NotFound: {
-        const QString code = products->value(row, QStringLiteral("F_GDcode")).toString().trimmed();
-        ShowMess(QStringLiteral("商品\"") + code + QStringLiteral("\"不存在，请检查输入？"), MessInfo);
-        g->setCurrentIndex(g->model()->index(row, 0));
-        g->setFocus();
-        return true;
-    }
-    case ClientEditor::GoodsLookup::Filled: {
-        const int price = g->columnOfField(QStringLiteral("F_price"));
-        g->setCurrentIndex(g->model()->index(row, price >= 0 ? price : column));
-        g->setFocus();
-        return true;
-    }
-    case ClientEditor::GoodsLookup::NoCode:
-        break;
-    }
-    return false;
 }

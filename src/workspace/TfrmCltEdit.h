@@ -7,6 +7,7 @@
 
 class ClientWorkspace;
 class DataSet;
+class GoodsLineGrid;
 class QAction;
 class QMenu;
 
@@ -50,7 +51,6 @@ private:
     void Action1Execute();
     void Action2Execute();
     void PageControl1Change();
-    bool productsEnter(int row, int column);
     void setCodeBoxAuto(bool automatic);
 
     Ui::TfrmCltEdit *ui;
@@ -59,4 +59,5 @@ private:
     QAction *m_action1 = nullptr;
     QAction *m_action2 = nullptr;
     QMenu *m_popupMenu1 = nullptr;
+    GoodsLineGrid *m_products = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 class TestMoneyWords : public QObject
 {
     Q_OBJECT
@@ -23,7 +25,15 @@ private slots:
         QTest::newRow("hundred million") << 100000000.0 << "壹亿元整";
         QTest::newRow("yi and wan") << 100010000.0 << "壹亿零壹万元整";
         QTest::newRow("negative") << -25.5 << "负贰拾伍元伍角";
+        QTest::newRow("negative, whole") << -3.50 << "负叁元伍角";
+        QTest::newRow("negative below a fen") << -0.004 << "零元整";
+        QTest::newRow("half a fen as typed") << 1.005 << "壹元零壹分";
+        QTest::newRow("half a fen, negative") << -0.125 << "负壹角叁分";
+        QTest::newRow("wan yi") << 1000000000000.0 << "壹万亿元整";
+        QTest::newRow("largest") << 999999999999999.0 << "玖佰玖拾玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元整";
         QTest::newRow("beyond range") << 1e15 << "";
+        QTest::newRow("far beyond range") << -1e300 << "";
+        QTest::newRow("not a number") << std::nan("") << "";
     }
     void words()
     {
