@@ -2,6 +2,7 @@
 // (the detail tab's, on a host standing in for the main window, and the
 // record list's, which picks its customer), and the customer picker.
 #include "app/AppState.h"
+#include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
 #include "records/CustomerRecordWindow.h"
@@ -10,6 +11,7 @@
 #include "records/TDLGcltRecXZ.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -281,6 +283,69 @@ private slots:
         QCOMPARE(t.count("t_LXrec", "F_cltID = 2"), 1);
         QCOMPARE(t.count("t_LXrec"), 1);
         QVERIFY(!CustomerRecordWindows::openListWindow(RecordKind::CustomerProduct, &list, nullptr, 0));
+    }
+
+    // Without a mouse: F4 in the code box picks the customer (a name typed,
+    // Enter on the list takes it), Enter moves on but stays in a memo, Ctrl+S
+    // saves, Esc closes.
+    void withTheKeyboard()
+    {
+        TestDb t;
+        addCustomers(t);
+        DataSet list;
+        list.setSql(QStringLiteral("select * from t_TSrec order by F_ID"));
+        list.open();
+        Script s;
+        s.onModal([&](QDialog *d) {
+            d->show();
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto *code = d->findChild<QLineEdit *>("cbeCLTcode");
+            code->setFocus();
+            s.onModal([](QDialog *picker) {
+                picker->show();
+                picker->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(picker));
+                auto *name = picker->findChild<QLineEdit *>("edtName");
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+                typeText(name, QStringLiteral("乙"));
+                auto *grid = static_cast<TDLGcltRecXZ *>(picker)->grid();
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Return);
+                QCOMPARE(picker->result(), int(QDialog::Accepted));
+            });
+            QTest::keyClick(code, Qt::Key_F4);
+            QCOMPARE(text(d, "edtCLTname"), QStringLiteral("乙公司"));
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto *emp = d->findChild<QComboBox *>("cbbempname");
+            emp->setFocus();
+            typeText(emp, QStringLiteral("赵六"));
+            QTest::keyClick(emp, Qt::Key_Return);
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cbbCLempName"));
+            auto *memo = d->findChild<QPlainTextEdit *>("Mem1");
+            memo->setFocus();
+            typeText(memo, QStringLiteral("第一行"));
+            QTest::keyClick(memo, Qt::Key_Return);
+            typeText(memo, QStringLiteral("第二行"));
+            QCOMPARE(memo->toPlainText(), QStringLiteral("第一行\n第二行"));
+            QTest::keyClick(memo, Qt::Key_Tab); // a memo takes no tab character
+            QVERIFY(QApplication::focusWidget() != memo);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        });
+        QVERIFY(CustomerRecordWindows::openListWindow(RecordKind::Complaint, &list, nullptr, 0));
+        QCOMPARE(t.count("t_TSrec", "F_cltID = 2 and F_mem1 = :m", {{"m", QStringLiteral("第一行\n第二行")}}), 1);
+        s.onModal([&](QDialog *d) {
+            d->show();
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            enter(d, "Mem1", QStringLiteral("改了没存"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(d->result(), int(QDialog::Rejected));
+        });
+        QVERIFY(CustomerRecordWindows::openListWindow(RecordKind::Complaint, &list, nullptr, 1));
+        QCOMPARE(t.count("t_TSrec", "F_mem1 = :m", {{"m", QStringLiteral("第一行\n第二行")}}), 1);
     }
 
     // Which customers the picker lists, on every backend: the boxes and the
