@@ -1,5 +1,6 @@
 #include "CustomerRecordWindow.h"
 
+#include "AttachedFile.h"
 #include "CustomerTabHost.h"
 #include "GoodsPicking.h"
 #include "TDLGcltRecXZ.h"
@@ -11,16 +12,12 @@
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/Messages.h"
-#include "platform/Modal.h"
 #include "platform/NumberBox.h"
-#include "platform/Shell.h"
 #include "refdata/CategoryTree.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,6 +86,28 @@ QHBoxLayout *tightRow(QWidget *holder)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     return row;
+}
+
+// A code box with the button of its picker beside it; F4 in the box picks too.
+QWidget *withPicker(QLineEdit *box, const char *buttonName, const QString &tip, const std::function<void()> &pick)
+{
+    auto *cell = new QWidget(box->parentWidget());
+    box->setParent(cell);
+    QHBoxLayout *row = tightRow(cell);
+    auto *button = new QToolButton(cell);
+    button->setObjectName(QString::fromLatin1(buttonName));
+    button->setText(QStringLiteral("…"));
+    button->setToolTip(tip);
+    row->addWidget(box, 1);
+    row->addWidget(button);
+    cell->setFocusProxy(box);
+    QObject::connect(button, &QToolButton::clicked, box, pick);
+    auto *f4 = new QAction(box);
+    f4->setShortcut(QKeySequence(Qt::Key_F4));
+    f4->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(f4, &QAction::triggered, box, pick);
+    box->addAction(f4);
+    return cell;
 }
 } // namespace
 
@@ -229,21 +248,8 @@ QWidget *CustomerRecordWindow::buildCustomerSection()
             m_customerCode = edit;
             makeReadOnly(edit, true);
             edit->setPlaceholderText(QStringLiteral("按F4选择客户"));
-            cell = new QWidget(box);
-            QHBoxLayout *row = tightRow(cell);
-            auto *pick = new QToolButton(cell);
-            pick->setObjectName(QStringLiteral("cbeCLTcodeButton"));
-            pick->setText(QStringLiteral("…"));
-            pick->setToolTip(QStringLiteral("选择客户 (F4)"));
-            row->addWidget(edit, 1);
-            row->addWidget(pick);
-            cell->setFocusProxy(edit);
-            connect(pick, &QToolButton::clicked, this, &CustomerRecordWindow::cbeCLTcodeButtonClick);
-            auto *f4 = new QAction(edit);
-            f4->setShortcut(QKeySequence(Qt::Key_F4));
-            f4->setShortcutContext(Qt::WidgetShortcut);
-            connect(f4, &QAction::triggered, this, &CustomerRecordWindow::cbeCLTcodeButtonClick);
-            edit->addAction(f4);
+            cell = withPicker(edit, "cbeCLTcodeButton", QStringLiteral("选择客户 (F4)"),
+                              [this] { cbeCLTcodeButtonClick(); });
         } else {
             makeReadOnly(edit);
         }
@@ -276,21 +282,7 @@ QWidget *CustomerRecordWindow::makeControl(const RecordField &f, QWidget *parent
         auto *e = new QLineEdit(parent);
         m_goodsCode = e;
         e->setPlaceholderText(QStringLiteral("按F4选择商品"));
-        cell = new QWidget(parent);
-        QHBoxLayout *row = tightRow(cell);
-        auto *pick = new QToolButton(cell);
-        pick->setObjectName(QStringLiteral("cbeGDcodeButton"));
-        pick->setText(QStringLiteral("…"));
-        pick->setToolTip(QStringLiteral("选择商品 (F4)"));
-        row->addWidget(e, 1);
-        row->addWidget(pick);
-        cell->setFocusProxy(e);
-        connect(pick, &QToolButton::clicked, this, &CustomerRecordWindow::cbeGDcodeButtonClick);
-        auto *f4 = new QAction(e);
-        f4->setShortcut(QKeySequence(Qt::Key_F4));
-        f4->setShortcutContext(Qt::WidgetShortcut);
-        connect(f4, &QAction::triggered, this, &CustomerRecordWindow::cbeGDcodeButtonClick);
-        e->addAction(f4);
+        cell = withPicker(e, "cbeGDcodeButton", QStringLiteral("选择商品 (F4)"), [this] { cbeGDcodeButtonClick(); });
         // a typed code is looked up when the box is left
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (e->isModified()) {
@@ -318,8 +310,8 @@ QWidget *CustomerRecordWindow::makeControl(const RecordField &f, QWidget *parent
         row->addWidget(locate);
         row->addWidget(open);
         cell->setFocusProxy(e);
-        connect(locate, &QToolButton::clicked, this, &CustomerRecordWindow::locateFile);
-        connect(open, &QPushButton::clicked, this, &CustomerRecordWindow::openFile);
+        connect(locate, &QToolButton::clicked, this, [this] { AttachedFile::locate(this, m_filePath); });
+        connect(open, &QPushButton::clicked, this, [this] { AttachedFile::open(m_filePath); });
         control = e;
         break;
     }
@@ -541,28 +533,6 @@ void CustomerRecordWindow::takeGoods(const QString &code, bool clearWhenMissing)
     if (!goods)
         m_goodsCode->clear();
     m_goodsCode->setModified(false);
-}
-
-// ------------------------------------------------------------------ attached file
-
-void CustomerRecordWindow::locateFile()
-{
-    const QString path = Modal::getOpenFileName(this, QStringLiteral("定位文件位置"), QCoreApplication::applicationDirPath(),
-                                                QStringLiteral("所有文件 (*)"));
-    if (!path.isEmpty() && m_filePath)
-        m_filePath->setText(path);
-}
-
-void CustomerRecordWindow::openFile()
-{
-    const QString path = m_filePath ? m_filePath->text().trimmed() : QString();
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path)) {
-        ShowMess(QStringLiteral("文件不存在：%1").arg(path), MessWarning);
-        return;
-    }
-    Shell::openFile(path);
 }
 
 // ------------------------------------------------------------------ the catalogue

@@ -60,8 +60,6 @@ private:
     void newRecordDefaults();
     void loadCustomerOfRecord();
     void takeGoods(const QString &code, bool clearWhenMissing);
-    void locateFile();
-    void openFile();
 
     CustomerRecordEditor m_editor;
     CustomerTabHost *m_host = nullptr;

@@ -1,5 +1,7 @@
 #include "SalesBillForm.h"
 
+#include "records/AttachedFile.h"
+
 #include "GoodsLineGrid.h"
 #include "app/AppState.h"
 #include "app/SalespersonScope.h"
@@ -8,12 +10,8 @@
 #include "platform/DatePicker.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
-#include "platform/Modal.h"
-#include "platform/Shell.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,8 +201,8 @@ SalesBillForm::SalesBillForm(DataSet *lines, bool customerBox, int pickerMode, Q
     lg->setColumnStretch(1, 3);
     lg->setColumnStretch(4, 1);
     outer->addWidget(m_lower);
-    connect(locate, &QToolButton::clicked, this, &SalesBillForm::locateFile);
-    connect(sbGDpath, &QPushButton::clicked, this, &SalesBillForm::openFile);
+    connect(locate, &QToolButton::clicked, this, [this] { AttachedFile::locate(this, cbeFHfilepath); });
+    connect(sbGDpath, &QPushButton::clicked, this, [this] { AttachedFile::open(cbeFHfilepath); });
 }
 
 QVariantMap SalesBillForm::fields() const
@@ -313,22 +311,3 @@ void SalesBillForm::applyFormats()
     }
 }
 
-void SalesBillForm::locateFile()
-{
-    const QString path = Modal::getOpenFileName(this, QStringLiteral("定位文件位置"), QCoreApplication::applicationDirPath(),
-                                                QStringLiteral("所有文件 (*)"));
-    if (!path.isEmpty())
-        cbeFHfilepath->setText(path);
-}
-
-void SalesBillForm::openFile()
-{
-    const QString path = cbeFHfilepath->text().trimmed();
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path)) {
-        ShowMess(QStringLiteral("文件不存在：%1").arg(path), MessWarning);
-        return;
-    }
-    Shell::openFile(path);
-}

@@ -61,8 +61,6 @@ signals:
     void customerButtonClicked();
 
 private:
-    void locateFile();
-    void openFile();
 
     DataSet *m_lines;
     DataGrid *m_grid;

@@ -1,0 +1,14 @@
+#pragma once
+
+class QLineEdit;
+class QWidget;
+
+// The file a record names (a contract, a quotation, a delivery note): found
+// with the open dialog, opened with the desktop's program.
+namespace AttachedFile {
+// "定位文件位置" from the program's folder; the chosen path goes into `box`.
+void locate(QWidget *parent, QLineEdit *box);
+// Opens the path in `box`; nothing for an empty one, a message naming a
+// file that is not there.
+void open(const QLineEdit *box);
+} // namespace AttachedFile
