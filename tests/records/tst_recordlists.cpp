@@ -8,10 +8,10 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "platform/report/ReportPreview.h"
 #include "records/RecordLists.h"
 #include "records/TDLGcltRecXZ.h"
 #include "reports/ReportService.h"
+#include "support/PreviewCapture.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -195,18 +195,9 @@ private slots:
         w.show();
         QVERIFY(w.tool("tbset")->isEnabled());
         Rpt::PreparedReport shown;
-        s.onModal([&shown](QDialog *d) {
-            if (auto *p = qobject_cast<Rpt::ReportPreview *>(d))
-                shown = p->report();
-            return int(QDialog::Rejected);
-        });
+        capturePreview(s, &shown);
         w.tool("tbPrint")->trigger();
-        QStringList texts;
-        for (int n = 0; n < shown.pageCount(); ++n)
-            for (const Rpt::Item &it : shown.pages.at(n).items)
-                if (it.kind == Rpt::Item::Text)
-                    texts.append(shown.itemText(it, n));
-        const QString all = texts.join('\n');
+        const QString all = printedTexts(shown).join('\n');
         QVERIFY2(all.contains(QStringLiteral("拜访甲")) && all.contains(QStringLiteral("拜访乙")), qPrintable(all));
         QVERIFY(!all.contains(QStringLiteral("旧的")));
         QVERIFY2(all.contains(QDate::currentDate().toString(QStringLiteral("yyyy年MM月")) + "01日"), qPrintable(all));

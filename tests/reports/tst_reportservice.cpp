@@ -8,6 +8,7 @@
 #include "reports/CustomerReports.h"
 #include "reports/ReportService.h"
 #include "security/LoginService.h"
+#include "support/PreviewCapture.h"
 #include "support/TestSupport.h"
 #include "workspace/MainStartup.h"
 #include "workspace/TFrmMain.h"
@@ -29,26 +30,6 @@ void writeTemplate(const QString &dir, const QString &name, const QString &xml)
     f.write(xml.toUtf8());
 }
 
-// The texts of the preview's pages, in order.
-QStringList printed(const Rpt::PreparedReport &r)
-{
-    QStringList out;
-    for (int n = 0; n < r.pageCount(); ++n)
-        for (const Rpt::Item &it : r.pages.at(n).items)
-            if (it.kind == Rpt::Item::Text)
-                out.append(r.itemText(it, n));
-    return out;
-}
-
-// Runs the next preview and keeps what it showed.
-void capturePreview(Script &s, Rpt::PreparedReport *shown)
-{
-    s.onModal([shown](QDialog *d) {
-        if (auto *p = qobject_cast<Rpt::ReportPreview *>(d))
-            *shown = p->report();
-        return int(QDialog::Rejected);
-    });
-}
 } // namespace
 
 class TestReportService : public QObject
@@ -91,7 +72,7 @@ private slots:
         Rpt::PreparedReport shown;
         capturePreview(s, &shown);
         ReportService::printList(job, &list, nullptr);
-        QCOMPARE(printed(shown), QStringList({QStringLiteral("统计日期：自 [启用系统] 至 记帐最后一天"), QStringLiteral("某某贸易公司"),
+        QCOMPARE(printedTexts(shown), QStringList({QStringLiteral("统计日期：自 [启用系统] 至 记帐最后一天"), QStringLiteral("某某贸易公司"),
                                               QStringLiteral("甲公司")}));
         QVERIFY(shown.warnings.isEmpty());
 
@@ -123,7 +104,7 @@ private slots:
         });
         QVERIFY(!ReportService::design(job, nullptr));
         QCOMPARE(s.dialogsShown(), QStringList({"ReportDesigner", "ReportPreview"}));
-        QVERIFY(printed(shown).contains(QStringLiteral("甲公司")));
+        QVERIFY(printedTexts(shown).contains(QStringLiteral("甲公司")));
     }
 
     // A missing template is named, and the preview opens on an empty report.
@@ -167,7 +148,7 @@ private slots:
         Rpt::PreparedReport shown;
         capturePreview(s, &shown);
         w.action("304")->trigger();
-        QCOMPARE(printed(shown), QStringList({QStringLiteral("客户：乙公司"), QStringLiteral("活动：拜访"), QStringLiteral("联系人：王经理"),
+        QCOMPARE(printedTexts(shown), QStringList({QStringLiteral("客户：乙公司"), QStringLiteral("活动：拜访"), QStringLiteral("联系人：王经理"),
                                               QStringLiteral("合同：供货合同")}));
 
         // the manager: nothing until a report is chosen
@@ -185,7 +166,7 @@ private slots:
         });
         shown = {};
         w.action("302")->trigger();
-        QCOMPARE(printed(shown).first(), QStringLiteral("客户：乙公司"));
+        QCOMPARE(printedTexts(shown).first(), QStringLiteral("客户：乙公司"));
 
         // without customers the commands do nothing
         QVERIFY(t.exec("delete from t_client"));

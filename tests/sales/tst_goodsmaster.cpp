@@ -10,6 +10,7 @@
 #include "sales/TfrmGoodEdit.h"
 #include "sales/TfrmGoodGL.h"
 #include "support/ReadBack.h"
+#include "support/PreviewCapture.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -77,15 +78,6 @@ void typePrice(QDoubleSpinBox *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
-QStringList printedTexts(const Rpt::PreparedReport &r)
-{
-    QStringList out;
-    for (int n = 0; n < r.pageCount(); ++n)
-        for (const Rpt::Item &it : r.pages.at(n).items)
-            if (it.kind == Rpt::Item::Text)
-                out.append(r.itemText(it, n));
-    return out;
-}
 } // namespace
 
 class TestGoodsMaster : public QObject
@@ -448,11 +440,7 @@ private slots:
 
         // printing on frGoodSet.fr3 with the list
         Rpt::PreparedReport shown;
-        s.onModal([&](QDialog *d) {
-            if (auto *p = qobject_cast<Rpt::ReportPreview *>(d))
-                shown = p->report();
-            return int(QDialog::Rejected);
-        });
+        capturePreview(s, &shown);
         click(&list, "sbPrint");
         QCOMPARE(s.dialogsShown(), QStringList{"ReportPreview"});
         const QStringList texts = printedTexts(shown);

@@ -5,9 +5,9 @@
 #include "app/CommandRegistry.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "platform/report/ReportPreview.h"
 #include "reports/ReportService.h"
 #include "stats/StatisticsLists.h"
+#include "support/PreviewCapture.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -144,18 +144,9 @@ private slots:
         ht.fromDate()->setDate(QDate(2024, 1, 1));
         ht.tbQueryClick();
         Rpt::PreparedReport shown;
-        s.onModal([&shown](QDialog *d) {
-            if (auto *p = qobject_cast<Rpt::ReportPreview *>(d))
-                shown = p->report();
-            return int(QDialog::Rejected);
-        });
+        capturePreview(s, &shown);
         ht.tool("tbPrint")->trigger();
-        QStringList texts;
-        for (int n = 0; n < shown.pageCount(); ++n)
-            for (const Rpt::Item &it : shown.pages.at(n).items)
-                if (it.kind == Rpt::Item::Text)
-                    texts.append(shown.itemText(it, n));
-        const QString all = texts.join('\n');
+        const QString all = printedTexts(shown).join('\n');
         QVERIFY2(all.contains(QStringLiteral("年度供货合同")) && all.contains(QStringLiteral("2024年01月01日")), qPrintable(all));
     }
 };
