@@ -50,7 +50,7 @@ public:
     bool deleteLine(const QString &question);
 
     enum class Lookup { NoCode, NotFound, Filled, Failed };
-    // The line takes name, type, specification, unit and price of the goods of
+    // The line takes name, type, size (规格), unit and price of the goods of
     // its code. An empty or zero quantity becomes 1 (a typed quantity stays),
     // an empty discount 1; the amount follows.
     Lookup lookUp(int row);

@@ -560,39 +560,30 @@ private slots:
             QSKIP("KELMOR_SCREENSHOTS not set");
         TestDb t;
         addCustomers(t);
+        Script s;
+        // the next window shown, pictured and closed
+        const auto shoot = [&s](const char *close) {
+            s.onModal([close](QDialog *d) {
+                d->show();
+                QVERIFY(QTest::qWaitForWindowExposed(d));
+                QVERIFY(screenshot(d, d->objectName()));
+                click(d, close);
+            });
+        };
         for (RecordKind k : {RecordKind::Activity, RecordKind::Quotation, RecordKind::Contract, RecordKind::Complaint,
                              RecordKind::CustomerProduct}) {
             Host host(k);
-            CustomerRecordWindow w(k, &host, 1);
-            Script s;
-            s.onModal([&](QDialog *d) {
-                d->show();
-                QVERIFY(QTest::qWaitForWindowExposed(d));
-                QVERIFY(screenshot(d, d->objectName()));
-                click(d, "Button2");
-            });
-            w.ShowRecord(0);
-            DataSet list;
-            list.setSql(QStringLiteral("select * from t_LXrec"));
+            shoot("Button2");
+            CustomerRecordWindow(k, &host, 1).ShowRecord(0);
             if (k == RecordKind::CustomerProduct)
                 continue;
-            s.onModal([&](QDialog *d) {
-                d->show();
-                QVERIFY(QTest::qWaitForWindowExposed(d));
-                QVERIFY(screenshot(d, d->objectName()));
-                click(d, "Button2");
-            });
+            DataSet list;
+            list.setSql(QStringLiteral("select * from t_LXrec"));
+            shoot("Button2");
             CustomerRecordWindows::openListWindow(k, &list, nullptr, 0);
         }
-        Script s;
-        s.onModal([&](QDialog *d) {
-            d->show();
-            QVERIFY(QTest::qWaitForWindowExposed(d));
-            QVERIFY(screenshot(d, d->objectName()));
-            click(d, "BitBtn2");
-        });
-        TDLGcltRecXZ picker;
-        picker.PickCustomer(1);
+        shoot("BitBtn2");
+        TDLGcltRecXZ().PickCustomer(1);
     }
 };
 
