@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "workspace/ClientWorkspace.h"
 #include "workspace/DetailPanel.h"
+#include "workspace/MainStartup.h"
 #include "workspace/TFrmMain.h"
 #include "security/LoginService.h"
 #include "workspace/ClientListPanel.h"
@@ -462,6 +463,29 @@ private slots:
         w.action("902")->trigger();
         QCOMPARE(t.count("t_HTrec", "F_HTname = :n", {{"n", QStringLiteral("改过的合同")}}), 1);
         QCOMPARE(contracts->text("F_HTname"), QStringLiteral("改过的合同"));
+    }
+
+    // The main window's menus open the record lists and the statistics.
+    void listsAndStatisticsFromTheMenus()
+    {
+        TestDb t;
+        addData(t);
+        Script s;
+        TFrmMain w(ProgramCommands());
+        QVERIFY(LoginService::LoadLoginState("000", QStringLiteral("系统管理员"), &w));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QList<QPair<const char *, const char *>> commands = {
+            {"211", "TfrmActivityMan"}, {"212", "TfrmBaoJiaMan"},  {"213", "TfrmHeTongMan"},  {"215", "TfrmHuiFangMan"},
+            {"216", "TfrmTouSuMan"},    {"403", "TfrmLXdetailTj"}, {"404", "TfrmBJdetailTj"}, {"405", "TfrmHTdetailTJ"},
+            {"407", "TFrmHFdetailTJ"},  {"408", "TFrmTSdetailTJ"},
+        };
+        for (const auto &[code, window] : commands) {
+            QVERIFY2(w.action(code)->isEnabled(), code);
+            s.onModal([window](QDialog *d) { QCOMPARE(d->objectName(), QString::fromLatin1(window)); });
+            w.action(code)->trigger();
+        }
+        QCOMPARE(s.dialogsShown().size(), commands.size());
     }
 
     void sortLayoutAndExport()
