@@ -8,6 +8,7 @@
 #include "platform/DatePicker.h"
 #include "platform/Messages.h"
 #include "platform/ToolIcons.h"
+#include "refdata/CategoryTree.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -40,6 +41,8 @@ GridWindow::GridWindow(int placeMode, QWidget *parent)
     resize(960, 600);
     m_table->setObjectName(QStringLiteral("QryTable"));
     m_table->setReadOnly(true);
+    // an industry shows as the category path, without the stored leading "\\"
+    m_table->setDisplayHook(QStringLiteral("F_hangye"), [](const QVariant &v) { return CategoryTree::shownPath(v.toString()); });
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));

@@ -7,7 +7,6 @@
 #include "platform/DataSet.h"
 #include "platform/Modal.h"
 #include "platform/ToolIcons.h"
-#include "refdata/CategoryTree.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -66,8 +65,6 @@ TDLGcltRecXZ::TDLGcltRecXZ(QWidget *parent) : GridWindow(1, parent)
     toolBar()->hide();
     resize(900, 560);
 
-    DataSet *q = QryTable();
-    q->setDisplayHook(QStringLiteral("F_hangye"), [](const QVariant &v) { return CategoryTree::shownPath(v.toString()); });
     grid()->setColumns(designedGridColumns(kColumns, false));
     grid()->setSelectionMode(QAbstractItemView::SingleSelection);
 

@@ -28,7 +28,8 @@ const QString kToday = QDate::currentDate().toString("yyyy-MM-dd");
 
 void addData(const TestDb &t)
 {
-    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("甲公司")}, {"F_empName", QStringLiteral("张三")}});
+    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("甲公司")}, {"F_empName", QStringLiteral("张三")},
+                          {"F_hangye", "\\制造业\\机械"}});
     t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C002"}, {"F_name", QStringLiteral("乙公司")}, {"F_empName", QStringLiteral("李四")}});
     t.insert("t_LXrec", {{"F_cltID", 1}, {"F_date", kToday}, {"F_caption", QStringLiteral("拜访甲")}});
     t.insert("t_LXrec", {{"F_cltID", 2}, {"F_date", kToday}, {"F_caption", QStringLiteral("拜访乙")}});
@@ -102,6 +103,9 @@ private slots:
             w.fromDate()->setChecked(false);
             w.toDate()->setChecked(false);
             QCOMPARE(q->recordCount(), 4);
+            // an industry shows as its path
+            QVERIFY(q->locate("F_code", "C001"));
+            QCOMPARE(q->displayText(q->currentRow(), q->fieldIndex("F_hangYe")), QStringLiteral("制造业\\机械"));
             auto *field = child<QComboBox>(&w, "ComboBox1");
             field->setCurrentIndex(0); // 客户名称
             typeText(child<QLineEdit>(&w, "Edit1"), QStringLiteral("乙"));
