@@ -26,7 +26,7 @@
 #include <QLabel>
 
 namespace {
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 void paint(TFrmMain &w)
 {
@@ -101,9 +101,10 @@ int main(int argc, char **argv)
     paint(w);
     QApplication::processEvents();
     const long endMb = memoryMb(emptyKb);
+    const int lastShown = grid->rowAt(grid->viewport()->height() - 2);
     std::printf("resident memory above the program before the database: list open %ld MB, after two title sorts "
-                "%ld MB, after a scroll to the end %ld MB (target < 60 MB) %s\n",
-                openMb, sortedMb, endMb, endMb < 60 ? "ok" : "OVER TARGET");
+                "%ld MB, after a scroll to row %d of %d %ld MB (target < 60 MB) %s\n",
+                openMb, sortedMb, lastShown + 1, list->recordCount(), endMb, endMb < 60 ? "ok" : "OVER TARGET");
     w.closeWithoutAsking();
     return 0;
 }

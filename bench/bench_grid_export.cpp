@@ -31,7 +31,7 @@
 
 namespace {
 constexpr int kCustomers = 10000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 void makeCustomers()
 {

@@ -32,7 +32,7 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 void commit(QWidget *w, const QString &text)
 {
