@@ -26,7 +26,7 @@
 #include <QLabel>
 
 namespace {
-constexpr int kRuns = 15;
+constexpr int kRuns = 25;
 
 void paint(TFrmMain &w)
 {

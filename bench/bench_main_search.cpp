@@ -32,7 +32,7 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr int kRuns = 15;
+constexpr int kRuns = 25;
 
 void commit(QWidget *w, const QString &text)
 {
