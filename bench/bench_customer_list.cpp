@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSqlQuery>
 
 namespace {
 constexpr int kRuns = 25;
@@ -57,6 +58,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(error));
         return 2;
     }
+    // the benchmark leaves the database as it found it: the program's writes
+    // (a login is logged) fail, quietly as the log's do
+    QSqlQuery(Database::connection(TdmData::connectionName())).exec(QStringLiteral("PRAGMA query_only = ON"));
     TdmData dm;
     dm.UseOpenConnection();
     Messages::setHandler([](const QString &text, int) {
