@@ -38,12 +38,16 @@ inline long residentKb()
 
 // Ours and the baseline in turns (one step of each, repeated), so that a
 // busy machine slows both alike; prints min and median of each and the
-// median of the paired ratios, and gives that median ratio.
+// median of the paired ratios, and gives our median. `before`, when given,
+// runs untimed ahead of each step of ours (the keystroke before the timed one).
 inline double interleaved(const char *name, int runs, const std::function<void()> &ours,
-                          const std::function<void()> &baseline, double target)
+                          const std::function<void()> &baseline, double target,
+                          const std::function<void()> &before = {})
 {
     std::vector<double> a, b, ratio;
     for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
         QElapsedTimer t;
         t.start();
         ours();

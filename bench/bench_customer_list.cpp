@@ -1,68 +1,51 @@
-// Opening the customer list: a DataSet against raw SQLite stepping through the
-// same statement with the C API, on a database of generated customers.
+// The customer list of the main window: opening it (as after login: the list
+// statement run, the count rewritten, the first screen painted) against raw
+// SQLite running the statements the window ran for it, with the same values,
+// over the same rows, reading every cell of them; the two in turns. Then the
+// memory of the program with its window shown: the list open, after two
+// title sorts, after a scroll to the end.
 //
 //   bench_customer_list [path/to/database.db]
 //
-// The database defaults to build/bench/bench.db, which scripts/bench.sh makes
-// with "Qelsetup --demo 100000".
+// The database defaults to bench.db beside the program (KELMOR_BENCH_DB names
+// it too), which scripts/bench.sh makes with "Qelsetup --demo 100000".
 
 #include "BenchUtil.h"
+#include "RawSqlite.h"
 #include "app/TdmData.h"
+#include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/Messages.h"
+#include "security/LoginService.h"
+#include "workspace/ClientListPanel.h"
+#include "workspace/TFrmMain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
-
-#include <sqlite3.h>
+#include <QLabel>
+#include <QSqlQuery>
 
 namespace {
-// The baseline keeps its connection (and so its page cache) open, as the
-// program does.
-double rawStep(const QString &file, const QString &sql, const QByteArray &param)
+constexpr int kRuns = 25;
+
+void paint(TFrmMain &w)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const double ms = Bench::medianMs(7, [&] {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-        if (!param.isEmpty())
-            sqlite3_bind_text(st, 1, param.constData(), -1, SQLITE_TRANSIENT);
-        long n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ++n;
-        sqlite3_finalize(st);
-        if (n < 0)
-            std::printf("?");
-    });
-    sqlite3_close(db);
-    return ms;
+    w.DBGridEh1()->viewport()->repaint();
+    w.clientList()->countLabel()->repaint();
 }
 
-double dataSetOpen(const QString &sql, const QVariantMap &params, int *count)
-{
-    return Bench::medianMs(7, [&] {
-        DataSet ds;
-        ds.setSql(sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            ds.setParam(it.key(), it.value());
-        ds.open();
-        *count = ds.recordCount();
-        QString sink;
-        for (int r = 0; r < qMin(50, ds.recordCount()); ++r)
-            for (int c = 0; c < ds.fieldCount(); ++c)
-                sink += ds.displayText(r, c).left(1);
-        if (sink.isEmpty() && *count > 0)
-            std::printf("?");
-    });
-}
+long memoryMb(long baseKb) { return (Bench::residentKb() - baseKb) / 1024; }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                            : QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("KELMOR_BENCH_DB");
+    if (file.isEmpty())
+        file = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
     if (!QFileInfo::exists(file)) {
         std::fprintf(stderr, "no database %s (make one with: Qelsetup --demo 100000)\n", qPrintable(file));
         return 2;
@@ -75,32 +58,57 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(error));
         return 2;
     }
-    Database::setDefaultConnectionName(TdmData::connectionName());
+    // the benchmark leaves the database as it found it: the program's writes
+    // (a login is logged) fail, quietly as the log's do
+    QSqlQuery(Database::connection(TdmData::connectionName())).exec(QStringLiteral("PRAGMA query_only = ON"));
+    TdmData dm;
+    dm.UseOpenConnection();
+    Messages::setHandler([](const QString &text, int) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return 2;
+    });
 
-    const QString listSql = QStringLiteral("select * from t_client where (1=1) and COALESCE(F_useFlag,0) = 0  order by F_ID");
-    const QString searchSql = QStringLiteral(
-        "select * from t_client where (1=1) and COALESCE(f_name,'') like :p ESCAPE '!' and COALESCE(F_useFlag,0) = 0  order by F_ID");
-    const QString rawSearch = QString(searchSql).replace(QStringLiteral(":p"), QStringLiteral("?"));
+    TFrmMain w;
+    if (!LoginService::LoadLoginState(QStringLiteral("000"), QStringLiteral("系统管理员"), &w))
+        return 2;
+    w.resize(1280, 800);
+    w.show();
+    QApplication::processEvents();
+    DataGrid *grid = w.DBGridEh1();
+    DataSet *list = w.QryMain();
 
-    std::printf("database: %s\n", qPrintable(file));
-    int n = 0;
-    const double base1 = rawStep(s.database, listSql, {});
-    const double ds1 = dataSetOpen(listSql, {}, &n);
-    std::printf("customer list rows: %d\n", n);
-    Bench::report("customer list: count known, first 50 rows read", ds1, base1, 1.5);
+    const auto openList = [&] {
+        w.clientList()->RefreshClientList();
+        paint(w);
+    };
+    sqlite3 *raw = Bench::openReadOnly(s.database);
+    const std::vector<Bench::Statement> statements =
+        Bench::recordStatements(Database::connection(TdmData::connectionName()), openList);
+    std::printf("database: %s\ncustomer list: %d customers (%s); the window ran:\n", qPrintable(file),
+                list->recordCount(), qPrintable(w.clientList()->countLabel()->text()));
+    Bench::printStatements(statements);
+    Bench::interleaved("customer list opened -> count and first screen painted", kRuns, openList,
+                       [&] { Bench::runStatements(raw, statements); }, 1.5);
+    sqlite3_close(raw);
 
-    const double base2 = rawStep(s.database, rawSearch, QStringLiteral("%科技%").toUtf8());
-    const double ds2 = dataSetOpen(searchSql, {{QStringLiteral("p"), QStringLiteral("%科技%")}}, &n);
-    std::printf("name search rows: %d\n", n);
-    Bench::report("name search '%科技%': count known, first 50 rows", ds2, base2, 1.5);
-
-    DataSet held;
-    held.setSql(QStringLiteral("select * from t_client where (1=1) order by F_ID"));
-    held.open();
-    for (int r = 0; r < 50; ++r)
-        held.value(r, 0);
-    const long openKb = Bench::residentKb();
-    std::printf("resident memory: empty %ld KB, with %d customers open %ld KB, difference %.1f MB (target < 60 MB) %s\n",
-                emptyKb, held.recordCount(), openKb, (openKb - emptyKb) / 1024.0, (openKb - emptyKb) < 60 * 1024 ? "ok" : "OVER TARGET");
+    // memory, above the program before it opened the database
+    const long openMb = memoryMb(emptyKb);
+    for (const char *field : {"F_name", "F_city"}) {
+        QElapsedTimer t;
+        t.start();
+        emit grid->titleClicked(grid->columnOfField(QString::fromLatin1(field)));
+        paint(w);
+        std::printf("title click on %s: sorted and painted in %.0f ms\n", field, t.nsecsElapsed() / 1e6);
+    }
+    const long sortedMb = memoryMb(emptyKb);
+    grid->scrollToBottom();
+    paint(w);
+    QApplication::processEvents();
+    const long endMb = memoryMb(emptyKb);
+    const int lastShown = grid->rowAt(grid->viewport()->height() - 2);
+    std::printf("resident memory above the program before the database: list open %ld MB, after two title sorts "
+                "%ld MB, after a scroll to row %d of %d %ld MB (target < 60 MB) %s\n",
+                openMb, sortedMb, lastShown + 1, list->recordCount(), endMb, endMb < 60 ? "ok" : "OVER TARGET");
+    w.closeWithoutAsking();
     return 0;
 }

@@ -1,7 +1,9 @@
-// Exporting the customer grid to a workbook: 10,000 customers with all 50
-// columns of t_client written through the grid export (DataSet, DataGrid,
-// DataGridWorkbook, WorkbookWriter) against the same cells written with
-// libxlsxwriter directly from raw SQLite, in the same run.
+// Exporting the customer grid to a workbook: 10,000 customers in 50 columns
+// (the 46 fields of t_client, four of them shown twice as a stored layout may)
+// written through the grid export (DataSet, DataGrid, DataGridWorkbook,
+// WorkbookWriter) against the same cells written with libxlsxwriter directly
+// from raw SQLite running the statements the export ran, over the same rows.
+// The two run in turns.
 //
 //   bench_grid_export [path/to/database.db]
 //
@@ -9,6 +11,7 @@
 // project's own schema scripts. With one, its first 10,000 customers are used.
 
 #include "BenchUtil.h"
+#include "RawSqlite.h"
 #include "app/TdmData.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridWorkbook.h"
@@ -21,29 +24,14 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QPair>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 namespace {
 constexpr int kCustomers = 10000;
-constexpr int kRuns = 5;
-
-// Medians of runs taken in turns, so that a busy machine slows both sides alike.
-QPair<double, double> pairedMedians(int runs, const std::function<void()> &ours, const std::function<void()> &base)
-{
-    std::vector<double> a, b;
-    for (int i = 0; i < runs; ++i) {
-        b.push_back(Bench::medianMs(1, base));
-        a.push_back(Bench::medianMs(1, ours));
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
-}
+constexpr int kRuns = 7;
 
 void makeCustomers()
 {
@@ -88,9 +76,11 @@ void makeCustomers()
 }
 
 // The raw side: the same cells, decided the same way (numbers with the
-// columns' formats, yes/no as 是/否, the empty date blank, the rest text).
-void rawExport(sqlite3 *db, const QString &sql, const QStringList &titles, const QVector<int> &kinds,
-               const QVector<QByteArray> &formats, const QString &out)
+// columns' formats, yes/no as 是/否, the empty date blank, the rest text),
+// from the rows of the recorded statements that have the table's fields.
+void rawExport(sqlite3 *db, const std::vector<Bench::Statement> &statements, int fieldCount, const QVector<int> &fields,
+               const QStringList &titles, const QVector<int> &kinds, const QVector<QByteArray> &formats,
+               const QString &out)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -114,25 +104,25 @@ void rawExport(sqlite3 *db, const QString &sql, const QStringList &titles, const
         worksheet_set_column(sheet, c, c, 80 / 7.0, nullptr);
         worksheet_write_string(sheet, 0, c, titles.at(c).toUtf8().constData(), bold);
     }
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
     const char *yes = "是";
     const char *no = "否";
     lxw_row_t row = 1;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    Bench::runStatements(db, statements, [&](sqlite3_stmt *st) {
+        if (sqlite3_column_count(st) != fieldCount)
+            return;
         for (int c = 0; c < titles.size(); ++c) {
-            const int type = sqlite3_column_type(st, c);
-            if (type == SQLITE_NULL)
+            const int f = fields.at(c);
+            if (sqlite3_column_type(st, f) == SQLITE_NULL)
                 continue;
             switch (kinds.at(c)) {
             case 1: // yes/no
-                worksheet_write_string(sheet, row, c, sqlite3_column_int(st, c) ? yes : no, text);
+                worksheet_write_string(sheet, row, c, sqlite3_column_int(st, f) ? yes : no, text);
                 break;
             case 2: // number
-                worksheet_write_number(sheet, row, c, sqlite3_column_double(st, c), numberFormats.at(c));
+                worksheet_write_number(sheet, row, c, sqlite3_column_double(st, f), numberFormats.at(c));
                 break;
             default: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, f));
                 if (!*t || std::strncmp(t, "1900-08-14", 10) == 0)
                     break;
                 worksheet_write_string(sheet, row, c, t, text);
@@ -140,8 +130,7 @@ void rawExport(sqlite3 *db, const QString &sql, const QStringList &titles, const
             }
         }
         ++row;
-    }
-    sqlite3_finalize(st);
+    });
     workbook_close(book);
 }
 } // namespace
@@ -189,11 +178,16 @@ int main(int argc, char **argv)
     }
     DataGrid grid;
     grid.setDataSet(&ds);
+    QVector<int> fields;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        fields.append(i);
+    for (const char *twice : {"F_name", "F_phone", "F_SZ1", "F_editdate"})
+        fields.append(ds.fieldIndex(QString::fromLatin1(twice)));
     QVector<DataGridColumn> cols;
     QStringList titles;
     QVector<int> kinds;
     QVector<QByteArray> formats;
-    for (int i = 0; i < ds.fieldCount(); ++i) {
+    for (const int i : std::as_const(fields)) {
         DataGridColumn c(ds.fieldName(i), ds.fieldName(i));
         if (c.fieldName.startsWith(QLatin1String("F_SZ"), Qt::CaseInsensitive))
             c.displayFormat = QStringLiteral("￥,0.00");
@@ -207,20 +201,24 @@ int main(int argc, char **argv)
     const QString ours = tmp.filePath(QStringLiteral("grid.xlsx"));
     const QString raw = tmp.filePath(QStringLiteral("raw.xlsx"));
     std::printf("database: %s\ncustomers: %d, columns: %d\n", qPrintable(dbFile), ds.recordCount(), int(cols.size()));
-    // the baseline keeps its connection (and so its page cache) open, as the program does
-    sqlite3 *rawDb = nullptr;
-    sqlite3_open_v2(dbFile.toUtf8().constData(), &rawDb, SQLITE_OPEN_READONLY, nullptr);
-    const auto [ms, base] = pairedMedians(
-        kRuns,
-        [&] {
-            QString err;
-            if (!DataGridWorkbook::write(grid, ours, QStringLiteral("客户档案资料"), &err))
-                std::fprintf(stderr, "export failed: %s\n", qPrintable(err));
-        },
-        [&] { rawExport(rawDb, sql, titles, kinds, formats, raw); });
+    const auto exportGrid = [&] {
+        QString err;
+        if (!DataGridWorkbook::write(grid, ours, QStringLiteral("客户档案资料"), &err))
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(err));
+    };
+    exportGrid(); // the rows as a repeated export finds them
+    const std::vector<Bench::Statement> statements =
+        Bench::recordStatements(Database::connection(TdmData::connectionName()), exportGrid);
+    long stepped = 0;
+    for (const Bench::Statement &st : statements)
+        stepped += st.rows;
+    std::printf("the export ran %d statements stepping %ld rows, the first:\n", int(statements.size()), stepped);
+    Bench::printStatements({statements.begin(), statements.begin() + qMin<size_t>(2, statements.size())});
+    sqlite3 *rawDb = Bench::openReadOnly(dbFile);
+    Bench::interleaved(
+        qPrintable(QStringLiteral("grid export to .xlsx (%1 x %2)").arg(ds.recordCount()).arg(cols.size())), kRuns,
+        exportGrid, [&] { rawExport(rawDb, statements, ds.fieldCount(), fields, titles, kinds, formats, raw); }, 1.5);
     sqlite3_close(rawDb);
-    Bench::report(qPrintable(QStringLiteral("grid export to .xlsx (%1 x %2)").arg(ds.recordCount()).arg(cols.size())), ms,
-                  base, 1.5);
 
     // the writer alone: the cells the export wrote, from memory
     struct Cell
@@ -242,7 +240,7 @@ int main(int argc, char **argv)
                 const QString t = grid.cellText(r, c);
                 if (t.isEmpty())
                     continue;
-                Cell cell{r + 1, c, kinds.at(c) == 2, ds.value(r, c).toDouble(), t, t.toUtf8(),
+                Cell cell{r + 1, c, kinds.at(c) == 2, ds.value(r, fields.at(c)).toDouble(), t, t.toUtf8(),
                           Format::toWorkbookFormat(gc.at(c).displayFormat), {}};
                 cell.formatUtf8 = cell.format.toUtf8();
                 cells.append(cell);
@@ -287,9 +285,8 @@ int main(int argc, char **argv)
         }
         w.close();
     };
-    const auto [writer, writerBase] = pairedMedians(kRuns, writeOurs, writeRaw);
-    Bench::report(qPrintable(QStringLiteral("WorkbookWriter alone, %1 cells from memory").arg(cells.size())), writer,
-                  writerBase, 1.5);
+    Bench::interleaved(qPrintable(QStringLiteral("WorkbookWriter alone, %1 cells from memory").arg(cells.size())),
+                       kRuns, writeOurs, writeRaw, 1.5);
     std::printf("file sizes: grid export %lld bytes, libxlsxwriter directly %lld bytes\n", QFileInfo(ours).size(),
                 QFileInfo(raw).size());
     return 0;

@@ -1,9 +1,9 @@
 // The main window's search as the operator feels it: from a keystroke in the
 // search box (or a click on a category of the industry tree) to the refreshed
 // customer list, that is the count label rewritten and the first screen of
-// rows painted. Against raw SQLite running the same statement with the same
-// values in the same run: stepping through every row and reading the first
-// screen's cells.
+// rows painted. Against raw SQLite running the statements the window ran for
+// that step, with the same values, over the same rows, reading every cell of
+// them. The two run in turns.
 //
 //   bench_main_search [path/to/database.db]
 //
@@ -11,6 +11,7 @@
 // it too), which scripts/bench.sh makes with "Qelsetup --demo 100000".
 
 #include "BenchUtil.h"
+#include "RawSqlite.h"
 #include "app/TdmData.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
@@ -27,44 +28,12 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include <sqlite3.h>
-
 namespace {
-constexpr int kRuns = 9;
-
-// The same statement on the C API: named parameters bound by name, every row
-// stepped, the first screen's cells read as text.
-double rawSqlite(sqlite3 *db, const SqlStatement &st, int screenRows, int *count)
-{
-    const QByteArray sql = st.sql.toUtf8();
-    return Bench::medianMs(kRuns, [&] {
-        sqlite3_stmt *q = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &q, nullptr);
-        for (auto it = st.params.cbegin(); it != st.params.cend(); ++it) {
-            const int i = sqlite3_bind_parameter_index(q, (QLatin1Char(':') + it.key()).toUtf8().constData());
-            const QByteArray v = it.value().toString().toUtf8();
-            if (i > 0)
-                sqlite3_bind_text(q, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        }
-        int n = 0;
-        size_t sink = 0;
-        const int columns = sqlite3_column_count(q);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            if (n < screenRows)
-                for (int c = 0; c < columns; ++c)
-                    if (const unsigned char *t = sqlite3_column_text(q, c))
-                        sink += t[0];
-            ++n;
-        }
-        sqlite3_finalize(q);
-        *count = n;
-        if (sink == 1)
-            std::printf(" ");
-    });
-}
+constexpr int kRuns = 25;
 
 void commit(QWidget *w, const QString &text)
 {
@@ -105,6 +74,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(error));
         return 2;
     }
+    // the benchmark leaves the database as it found it: the program's writes
+    // (a login is logged) fail, quietly as the log's do
+    QSqlQuery(Database::connection(TdmData::connectionName())).exec(QStringLiteral("PRAGMA query_only = ON"));
     TdmData dm;
     dm.UseOpenConnection();
     Messages::setHandler([](const QString &text, int) {
@@ -125,33 +97,30 @@ int main(int argc, char **argv)
     DataSet *list = w.QryMain();
     const int screenRows = qMax(1, grid->viewport()->height() / qMax(1, grid->verticalHeader()->defaultSectionSize()));
 
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(s.database.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3 *raw = Bench::openReadOnly(s.database);
+    const QSqlDatabase conn = Database::connection(TdmData::connectionName());
     std::printf("database: %s, %d customers in the list, %d rows on the first screen\n", qPrintable(file),
                 list->recordCount(), screenRows);
 
-    // --- a name search: "科" typed, then the keystroke "技"
+    // --- a name search: "科" typed (not timed), then the keystroke "技"
     field->setCurrentIndex(0);
     edit->setFocus();
-    int shown = 0;
-    std::vector<double> keyTimes;
-    for (int i = 0; i < kRuns; ++i) {
-        edit->setText(QStringLiteral("科")); // the keystroke before, not timed
+    const auto typeFirst = [&] {
+        edit->setText(QStringLiteral("科"));
         paint(w);
-        QElapsedTimer t;
-        t.start();
+    };
+    const auto typeSecond = [&] {
         commit(edit, QStringLiteral("技"));
         paint(w);
-        keyTimes.push_back(t.nsecsElapsed() / 1e6);
-        shown = list->recordCount();
-    }
-    std::sort(keyTimes.begin(), keyTimes.end());
-    const double keyMs = keyTimes[keyTimes.size() / 2];
-    const QString label = w.clientList()->countLabel()->text();
-    int rawCount = 0;
-    const double keyBase = rawSqlite(raw, w.workspace()->currentStatement(), screenRows, &rawCount);
-    std::printf("name search '科技': %d customers (%s), raw SQLite %d\n", shown, qPrintable(label), rawCount);
-    Bench::report("keystroke in Edit1 -> list painted (name search)", keyMs, keyBase, 1.5);
+    };
+    typeFirst();
+    std::vector<Bench::Statement> statements = Bench::recordStatements(conn, typeSecond);
+    std::printf("name search '科技': %d customers (%s); the window ran:\n", list->recordCount(),
+                qPrintable(w.clientList()->countLabel()->text()));
+    Bench::printStatements(statements);
+    const double keyMs = Bench::interleaved(
+        "keystroke in Edit1 -> list painted (name search)", kRuns, typeSecond,
+        [&] { Bench::runStatements(raw, statements); }, 1.5, typeFirst);
 
     // --- a category of the industry tree with its sub-categories
     edit->clear();
@@ -164,22 +133,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the database has no industry categories\n");
         return 2;
     }
-    std::vector<double> treeTimes;
-    for (int i = 0; i < kRuns; ++i) {
+    const auto clickRoot = [&] {
         tree->setCurrentItem(root);
         paint(w);
-        QElapsedTimer t;
-        t.start();
+    };
+    const auto clickCategory = [&] {
         tree->setCurrentItem(category);
         paint(w);
-        treeTimes.push_back(t.nsecsElapsed() / 1e6);
-        shown = list->recordCount();
-    }
-    std::sort(treeTimes.begin(), treeTimes.end());
-    const double treeMs = treeTimes[treeTimes.size() / 2];
-    const double treeBase = rawSqlite(raw, w.workspace()->currentStatement(), screenRows, &rawCount);
-    std::printf("category '%s': %d customers, raw SQLite %d\n", qPrintable(category->text(0)), shown, rawCount);
-    Bench::report("tree category click -> list painted", treeMs, treeBase, 1.5);
+    };
+    clickRoot();
+    statements = Bench::recordStatements(conn, clickCategory);
+    std::printf("category '%s': %d customers; the window ran:\n", qPrintable(category->text(0)), list->recordCount());
+    Bench::printStatements(statements);
+    const double treeMs = Bench::interleaved(
+        "tree category click -> list painted", kRuns, clickCategory,
+        [&] { Bench::runStatements(raw, statements); }, 1.5, clickRoot);
 
     sqlite3_close(raw);
     const bool fast = keyMs < 100 && treeMs < 100;
