@@ -121,7 +121,7 @@ CustomerRecordWindow::CustomerRecordWindow(RecordKind kind, CustomerTabHost *hos
 CustomerRecordWindow::CustomerRecordWindow(RecordKind kind, DataSet *list, QWidget *parent)
     : RecordEditWindow(RecordCatalogue::info(kind), parent, true), m_editor(RecordCatalogue::info(kind), Variant::List, list)
 {
-    setEditCaption(QString::fromUtf8(kind == RecordKind::CustomerProduct ? "" : RecordCatalogue::info(kind).listEditCaption));
+    setEditCaption(QString::fromUtf8(RecordCatalogue::info(kind).listEditCaption));
     build();
 }
 
@@ -222,7 +222,7 @@ void CustomerRecordWindow::build()
         auto *total = qobject_cast<QDoubleSpinBox *>(fields().control(QStringLiteral("F_totalprice")));
         for (QDoubleSpinBox *box : {price, amount})
             connect(box, &QDoubleSpinBox::valueChanged, this, [this, price, amount, total] {
-                if (!property("loading").toBool())
+                if (!m_loading)
                     total->setValue(price->value() * amount->value());
             });
     }
@@ -409,9 +409,9 @@ void CustomerRecordWindow::navigated()
 void CustomerRecordWindow::showFields(const QVariantMap &values)
 {
     // what is shown is the record's: no rule recomputes it
-    setProperty("loading", true);
+    m_loading = true;
     RecordEditWindow::showFields(values);
-    setProperty("loading", false);
+    m_loading = false;
     if (m_goodsCode)
         m_goodsCode->setModified(false);
     if (m_summary && m_host)

@@ -72,6 +72,7 @@ private:
     DataNavigator *m_navigator = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
+    bool m_loading = false; // a record is being shown: no rule recomputes it
 };
 
 // The window classes by their names: one per record kind and variant.
