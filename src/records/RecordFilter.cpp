@@ -1,5 +1,7 @@
 #include "RecordFilter.h"
 
+#include "app/AppState.h"
+
 #include "app/SalespersonScope.h"
 #include "platform/SqlDialect.h"
 
@@ -76,4 +78,11 @@ QString fillFieldTemplate(const QString &text, const std::function<QString(const
     }
     out += text.mid(last);
     return out;
+}
+
+bool isCustomerColumn(const QString &column) { return column.trimmed().startsWith(QLatin1String("c."), Qt::CaseInsensitive); }
+
+bool scopeLimitsCustomers(const QString &scopeColumn)
+{
+    return appState().EmpScopeFlag != 0 && isCustomerColumn(scopeColumn);
 }

@@ -59,6 +59,12 @@ private:
     int m_next = 0;
 };
 
+// Lists join each record's customer as "c". A condition with text on such a
+// column, or the operator's salesperson scope on one, leaves out records
+// without a customer, so the list may read the customers first.
+bool isCustomerColumn(const QString &column);
+bool scopeLimitsCustomers(const QString &scopeColumn);
+
 // A text with "{field}" placeholders filled from a row (questions built from
 // the current record).
 QString fillFieldTemplate(const QString &text, const std::function<QString(const QString &field)> &value);

@@ -1,7 +1,5 @@
 #include "RecordListQuery.h"
 
-#include "app/AppState.h"
-
 #include <algorithm>
 
 namespace {
@@ -106,20 +104,16 @@ QStringList RecordListConfig::emptyDates() const
     return out;
 }
 
-namespace {
-bool onCustomer(const QString &column) { return column.startsWith(QLatin1String("c."), Qt::CaseInsensitive); }
-} // namespace
-
 BoundStatement RecordListFilter::statement(const RecordListConfig &config) const
 {
     // a condition on the customer that no record without one can meet
-    bool customerCondition = appState().EmpScopeFlag != 0 && onCustomer(QString::fromLatin1(config.scopeColumn));
+    bool customerCondition = scopeLimitsCustomers(QString::fromLatin1(config.scopeColumn));
     if (searchField >= 0 && searchField < config.searchFieldCount() && !searchText.trimmed().isEmpty()) {
         const QStringList columns = splitColumns(config.searchField(searchField).columns);
-        customerCondition = customerCondition || std::all_of(columns.begin(), columns.end(), onCustomer);
+        customerCondition = customerCondition || std::all_of(columns.begin(), columns.end(), isCustomerColumn);
     }
     if (valueChosen && !value.trimmed().isEmpty() && valueKind >= 0 && valueKind < config.valueKindCount())
-        customerCondition = customerCondition || onCustomer(QString::fromLatin1(config.valueKind(valueKind).column));
+        customerCondition = customerCondition || isCustomerColumn(QString::fromLatin1(config.valueKind(valueKind).column));
     FilterBuilder b(QString::fromUtf8(customerCondition && *config.customerFirstSql ? config.customerFirstSql : config.baseSql));
     b.addSalespersonScope(QString::fromLatin1(config.scopeColumn));
     if (*config.dateColumn)

@@ -16,9 +16,10 @@ namespace {
 #define KELMOR_JOIN(table, alias)                                                                                      \
     " FROM " table " as " alias " Left join t_client as c on " alias ".F_cltID = c.F_cltID and c.F_cltID > 0 where (1=1) "
 // The customers first: for conditions on the customer, which records without
-// one never meet.
+// one never meet. SQLite keeps the order of a CROSS JOIN; the servers plan it
+// as any inner join.
 #define KELMOR_CUSTOMER_FIRST(table, alias)                                                                            \
-    " FROM t_client as c CROSS JOIN " table " as " alias " on " alias ".F_cltID = c.F_cltID and c.F_cltID > 0 where (1=1) "
+    " FROM t_client as c CROSS JOIN " table " as " alias " where (" alias ".F_cltID = c.F_cltID and c.F_cltID > 0) "
 
 // Both forms of a list's statement: NAME and NAMEFirst.
 #define KELMOR_LIST_SQL(name, type, columns, table, alias)                                                             \

@@ -1,5 +1,7 @@
 #include "StatisticsQuery.h"
 
+#include <algorithm>
+
 QStringList StatisticsConfig::emptyDates() const
 {
     QStringList out;
@@ -13,7 +15,13 @@ QStringList StatisticsConfig::emptyDates() const
 
 BoundStatement StatisticsFilter::statement(const StatisticsConfig &config) const
 {
-    FilterBuilder b(QString::fromUtf8(config.baseSql));
+    bool customerCondition = scopeLimitsCustomers(QString::fromLatin1(config.scopeColumn));
+    for (const ConditionValue &c : conditions) {
+        const QStringList columns = c.column.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!c.text.trimmed().isEmpty() && std::all_of(columns.begin(), columns.end(), isCustomerColumn))
+            customerCondition = true;
+    }
+    FilterBuilder b(QString::fromUtf8(customerCondition && *config.customerFirstSql ? config.customerFirstSql : config.baseSql));
     b.addSalespersonScope(QString::fromLatin1(config.scopeColumn));
     b.addDateRange(QString::fromLatin1(config.dateColumn), dates);
     for (const ConditionValue &c : conditions) {

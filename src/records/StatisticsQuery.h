@@ -42,6 +42,9 @@ struct StatisticsConfig
     const char *caption; // window caption
     // "select ... Where (1=1) " with the record joined to its customer
     const char *baseSql;
+    // the same read from the customers first, for conditions on the customer
+    // (see RecordListConfig); empty: baseSql always
+    const char *customerFirstSql = "";
     const char *dateColumn;           // "lx.F_date"
     const char *dateCaption = "日期"; // before "自"
     const char *orderBy = "";

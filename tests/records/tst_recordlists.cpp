@@ -57,6 +57,51 @@ private slots:
     }
     void init() { appState() = AppState(); appState().OperName = QStringLiteral("张三"); }
 
+    // A condition on the customer reads the customers first: the very rows
+    // of the plain statement, in every list, on every backend.
+    void customersFirstFindTheSameRows_data() { addBackendRows(); }
+    void customersFirstFindTheSameRows()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        addData(t);
+        t.insert("t_client", {{"F_code", "C000"}, {"F_name", QStringLiteral("无编号公司")}, {"F_cltID", 0}});
+        for (const char *table : {"t_LXrec", "t_BJrec", "t_HTrec", "t_HFrec", "t_TSrec"})
+            for (int clt : {0, 1, 2, 9})
+                t.insert(table, {{"F_cltID", clt}, {"F_date", kToday}});
+        for (RecordKind kind : {RecordKind::Activity, RecordKind::Quotation, RecordKind::Contract, RecordKind::Visit,
+                                RecordKind::Complaint}) {
+            RecordListConfig plain = *RecordLists::config(kind);
+            plain.customerFirstSql = "";
+            const auto rows = [](const BoundStatement &st) {
+                DataSet d;
+                d.setSql(st.sql);
+                for (auto it = st.params.cbegin(); it != st.params.cend(); ++it)
+                    d.setParam(it.key(), it.value());
+                if (!d.open())
+                    return QStringList{d.lastError()};
+                QStringList ids = column(&d, "F_ID");
+                ids.sort();
+                return ids;
+            };
+            for (int scope : {0, 1}) {
+                appState().EmpScopeFlag = scope;
+                RecordListFilter f;
+                f.searchField = 0; // 客户名称
+                f.searchText = QStringLiteral("公司");
+                const QStringList expected = rows(f.statement(plain));
+                QCOMPARE(rows(f.statement(*RecordLists::config(kind))), expected);
+                QVERIFY(!expected.isEmpty() || scope == 1);
+                f.searchText.clear();
+                f.valueKind = 5; // 业 务 员
+                f.valueChosen = true;
+                f.value = QStringLiteral("张三");
+                QCOMPARE(rows(f.statement(*RecordLists::config(kind))), rows(f.statement(plain)));
+            }
+            appState().EmpScopeFlag = 0;
+        }
+    }
+
     // Each command opens its window on this month's records of every
     // customer, a record without its customer included.
     void commandsOpenTheWindows()
