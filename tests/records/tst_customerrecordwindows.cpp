@@ -5,6 +5,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
+#include "platform/SqlDialect.h"
 #include "records/CustomerRecordWindow.h"
 #include "records/CustomerTabHost.h"
 #include "records/GoodsPicking.h"
@@ -91,23 +92,35 @@ private slots:
     // without its required field, and changes one without moving it.
     void tabWindows_data()
     {
+        QTest::addColumn<QString>("backend");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("message");
-        QTest::newRow("activity") << int(RecordKind::Activity) << "cbbCaption" << QStringLiteral("上门拜访") << "F_caption"
-                                  << QStringLiteral("跟进主题不能为空！");
-        QTest::newRow("contract") << int(RecordKind::Contract) << "edtHTname" << QStringLiteral("年度合同") << "F_HTname"
-                                  << QStringLiteral("合同名称不能为空！");
-        QTest::newRow("quotation") << int(RecordKind::Quotation) << "cbeGDcode" << "G01" << "F_GDname"
-                                   << QStringLiteral("商品名称不能为空！");
-        QTest::newRow("visit") << int(RecordKind::Visit) << "cbbempname" << QStringLiteral("赵六") << "F_EmpName"
-                               << QStringLiteral("回访人员名称不能为空！");
-        QTest::newRow("complaint") << int(RecordKind::Complaint) << "cbbempname" << QStringLiteral("赵六") << "F_EmpName"
-                                   << QStringLiteral("接待人员名称不能为空！");
-        QTest::newRow("product") << int(RecordKind::CustomerProduct) << "cbeGDcode" << "G01" << "F_GDname"
-                                 << QStringLiteral("商品名称不能为空！");
+        struct Row
+        {
+            const char *name;
+            RecordKind kind;
+            const char *control;
+            QString value;
+            const char *column;
+            QString message;
+        };
+        const Row rows[] = {
+            {"activity", RecordKind::Activity, "cbbCaption", QStringLiteral("上门拜访"), "F_caption", QStringLiteral("跟进主题不能为空！")},
+            {"contract", RecordKind::Contract, "edtHTname", QStringLiteral("年度合同"), "F_HTname", QStringLiteral("合同名称不能为空！")},
+            {"quotation", RecordKind::Quotation, "cbeGDcode", "G01", "F_GDname", QStringLiteral("商品名称不能为空！")},
+            {"visit", RecordKind::Visit, "cbbempname", QStringLiteral("赵六"), "F_EmpName", QStringLiteral("回访人员名称不能为空！")},
+            {"complaint", RecordKind::Complaint, "cbbempname", QStringLiteral("赵六"), "F_EmpName", QStringLiteral("接待人员名称不能为空！")},
+            {"product", RecordKind::CustomerProduct, "cbeGDcode", "G01", "F_GDname", QStringLiteral("商品名称不能为空！")},
+        };
+        for (Backend b : testBackends())
+            for (const Row &r : rows) {
+                const QString name = SqlDialect::backendName(b);
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QString::fromLatin1(r.name), name)))
+                    << name << int(r.kind) << QString::fromLatin1(r.control) << r.value << QString::fromLatin1(r.column) << r.message;
+            }
     }
     void tabWindows()
     {
@@ -119,7 +132,8 @@ private slots:
         const RecordKind k = RecordKind(kind);
         const RecordKindInfo &info = RecordCatalogue::info(k);
         const QString table = info.tableName();
-        TestDb t;
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
         addCustomers(t);
         Host host(k);
         host.customers.setCurrentRow(1); // 乙公司
