@@ -12,6 +12,7 @@
 #include <QSqlResult>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include <sqlite3.h>
@@ -197,25 +198,84 @@ sqlite3_stmt *sqliteStatement(const QSqlQuery &q)
     return *static_cast<sqlite3_stmt *const *>(h.constData());
 }
 
-// A cell as the SQLite driver gives it.
-QVariant sqliteValue(sqlite3_stmt *stmt, int i)
+// A SQLite row packed into one buffer: the cells' offsets, then each cell
+// as a type byte and its bytes. Thousands of rows read this way cost one
+// allocation each instead of one per cell; a cell becomes a value only when
+// it is shown, sorted or summed.
+enum PackedType : char { PackedNull, PackedInt, PackedReal, PackedText, PackedBlob };
+
+QByteArray packRow(sqlite3_stmt *stmt, int columns)
 {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-    default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+    QByteArray out;
+    out.resize(qsizetype(sizeof(qint32)) * (columns + 1));
+    for (int i = 0; i < columns; ++i) {
+        const qint32 offset = qint32(out.size());
+        memcpy(out.data() + sizeof(qint32) * i, &offset, sizeof offset);
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(stmt, i);
+            out.append(char(PackedInt)).append(reinterpret_cast<const char *>(&v), sizeof v);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(stmt, i);
+            out.append(char(PackedReal)).append(reinterpret_cast<const char *>(&v), sizeof v);
+            break;
+        }
+        case SQLITE_NULL:
+            out.append(char(PackedNull));
+            break;
+        case SQLITE_BLOB:
+            out.append(char(PackedBlob)).append(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+            break;
+        default:
+            out.append(char(PackedText))
+                .append(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+        }
     }
-    }
+    const qint32 end = qint32(out.size());
+    memcpy(out.data() + sizeof(qint32) * columns, &end, sizeof end);
+    return out;
 }
 } // namespace
+
+QVariant DataSet::packedValue(const QByteArray &packed, int column)
+{
+    qint32 from = 0;
+    qint32 to = 0;
+    memcpy(&from, packed.constData() + sizeof(qint32) * column, sizeof from);
+    memcpy(&to, packed.constData() + sizeof(qint32) * (column + 1), sizeof to);
+    const char *cell = packed.constData() + from;
+    const int size = to - from - 1;
+    switch (PackedType(cell[0])) {
+    case PackedInt: {
+        qint64 v;
+        memcpy(&v, cell + 1, sizeof v);
+        return QVariant(qlonglong(v));
+    }
+    case PackedReal: {
+        double v;
+        memcpy(&v, cell + 1, sizeof v);
+        return QVariant(v);
+    }
+    case PackedNull:
+        // as the driver gives NULL
+        return QVariant(QMetaType::fromType<QString>());
+    case PackedBlob:
+        return QVariant(QByteArray(cell + 1, size));
+    case PackedText:
+        break;
+    }
+    return QVariant(QString::fromUtf8(cell + 1, size));
+}
+
+QVector<QVariant> DataSet::unpacked(const QByteArray &packed, int columns)
+{
+    QVector<QVariant> values(columns);
+    for (int i = 0; i < columns; ++i)
+        values[i] = packedValue(packed, i);
+    return values;
+}
 
 bool DataSet::openFull()
 {
@@ -245,8 +305,13 @@ bool DataSet::openFull()
     add([&q](int i) { return q.value(i); });
     if (sqlite3_stmt *stmt = sqliteStatement(q); stmt && sqlite3_column_count(stmt) == n) {
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            add([stmt](int i) { return sqliteValue(stmt, i); });
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Row r;
+            r.packed = packRow(stmt, n);
+            if (keyCol >= 0)
+                r.key = packedValue(r.packed, keyCol).toLongLong();
+            m_rows.append(std::move(r));
+        }
         if (rc != SQLITE_DONE) {
             m_lastError = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
             return false;
@@ -466,6 +531,11 @@ void DataSet::ensureLoaded(int storage) const
 
 const QVector<QVariant> &DataSet::rowValues(int storage) const
 {
+    if (storage >= 0 && storage < m_rows.size() && !m_rows.at(storage).packed.isEmpty()) {
+        Row &r = m_rows[storage];
+        r.values = unpacked(r.packed, fieldCount());
+        r.packed = QByteArray();
+    }
     ensureLoaded(storage);
     return m_rows.at(storage).values;
 }
@@ -479,6 +549,8 @@ QVariant DataSet::storageValue(int storage, int column) const
     const Row &r = m_rows.at(storage);
     if (!r.values.isEmpty())
         return r.values.value(column);
+    if (!r.packed.isEmpty())
+        return packedValue(r.packed, column);
     if (m_keyed)
         return columnCache(column).value(storage);
     return QVariant();

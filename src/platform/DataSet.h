@@ -176,7 +176,8 @@ private:
     struct Row
     {
         qint64 key = 0;
-        QVector<QVariant> values; // empty while not read (keyed rows)
+        QVector<QVariant> values; // empty while not read (keyed rows) or still packed
+        QByteArray packed;        // a SQLite row as read, its cells made values when asked for
         QVector<QVariant> original; // for modified cached rows
         RowStatus status = Unchanged;
     };
@@ -227,6 +228,9 @@ private:
     QVector<Field> m_fields;
     QHash<QString, int> m_fieldIndex;
     mutable QVector<Row> m_rows;
+    // A packed row's cell, and all of them.
+    static QVariant packedValue(const QByteArray &packed, int column);
+    static QVector<QVariant> unpacked(const QByteArray &packed, int columns);
     QVector<int> m_view;      // shown order -> storage
     QVector<int> m_viewPos;   // storage -> shown order, -1 when hidden
     int m_current = -1;

@@ -114,6 +114,18 @@ private slots:
         }
         QCOMPARE(d.recordCount(), 12);
         QCOMPARE(row, 12);
+        // rows kept packed sort, sum and are written like any other
+        d.setSortText("n DESC");
+        QCOMPARE(d.value(0, "F_ID").toLongLong(), 12);
+        QCOMPARE(d.columnSum("m"), 1234.5678 * 66);
+        d.setUpdateTable("cells");
+        QVERIFY(d.setCurrentRow(d.rowOfKey(7)));
+        QVERIFY(d.setValue("s", QStringLiteral("改过")));
+        QVERIFY(d.post());
+        QCOMPARE(t.scalar("select s from cells where F_ID = 7").toString(), QStringLiteral("改过"));
+        QCOMPARE(d.value(d.rowOfKey(7), "e").toString(), QString(6, QChar(0x4e00 + 6)));
+        QVERIFY(d.deleteRow(d.rowOfKey(8)));
+        QCOMPARE(t.count("cells", "F_ID = 8"), 0);
         // a statement that fails while stepping is an error, not a short list
         DataSet bad;
         bad.setSql(QStringLiteral("select F_ID, abs(-9223372036854775806 - F_ID) from cells"));
