@@ -10,6 +10,7 @@
 // The database defaults to bench.db beside the program (KELMOR_BENCH_DB names
 // it too), which scripts/bench.sh makes with "Qelsetup --demo 100000".
 
+#include "BenchDatabase.h"
 #include "BenchUtil.h"
 #include "RawSqlite.h"
 #include "app/TdmData.h"
@@ -22,9 +23,7 @@
 #include "workspace/TFrmMain.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
-#include <QSqlQuery>
 
 namespace {
 constexpr int kRuns = 25;
@@ -43,30 +42,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("KELMOR_BENCH_DB");
-    if (file.isEmpty())
-        file = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
-    if (!QFileInfo::exists(file)) {
-        std::fprintf(stderr, "no database %s (make one with: Qelsetup --demo 100000)\n", qPrintable(file));
-        return 2;
-    }
     const long emptyKb = Bench::residentKb();
-    DbSettings s;
-    s.database = QFileInfo(file).absoluteFilePath();
-    QString error;
-    if (!Database::open(TdmData::connectionName(), s, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(error));
+    const QString file = Bench::openDemoDatabase(argc, argv);
+    if (file.isEmpty())
         return 2;
-    }
-    // the benchmark leaves the database as it found it: the program's writes
-    // (a login is logged) fail, quietly as the log's do
-    QSqlQuery(Database::connection(TdmData::connectionName())).exec(QStringLiteral("PRAGMA query_only = ON"));
     TdmData dm;
     dm.UseOpenConnection();
-    Messages::setHandler([](const QString &text, int) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return 2;
-    });
 
     TFrmMain w;
     if (!LoginService::LoadLoginState(QStringLiteral("000"), QStringLiteral("系统管理员"), &w))
@@ -81,7 +62,7 @@ int main(int argc, char **argv)
         w.clientList()->RefreshClientList();
         paint(w);
     };
-    sqlite3 *raw = Bench::openReadOnly(s.database);
+    sqlite3 *raw = Bench::openReadOnly(file);
     const std::vector<Bench::Statement> statements =
         Bench::recordStatements(Database::connection(TdmData::connectionName()), openList);
     std::printf("database: %s\ncustomer list: %d customers (%s); the window ran:\n", qPrintable(file),

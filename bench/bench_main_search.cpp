@@ -10,6 +10,7 @@
 // The database defaults to bench.db beside the program (KELMOR_BENCH_DB names
 // it too), which scripts/bench.sh makes with "Qelsetup --demo 100000".
 
+#include "BenchDatabase.h"
 #include "BenchUtil.h"
 #include "RawSqlite.h"
 #include "app/TdmData.h"
@@ -24,11 +25,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -60,29 +59,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("KELMOR_BENCH_DB");
+    const QString file = Bench::openDemoDatabase(argc, argv);
     if (file.isEmpty())
-        file = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
-    if (!QFileInfo::exists(file)) {
-        std::fprintf(stderr, "no database %s (make one with: Qelsetup --demo 100000)\n", qPrintable(file));
         return 2;
-    }
-    DbSettings s;
-    s.database = QFileInfo(file).absoluteFilePath();
-    QString error;
-    if (!Database::open(TdmData::connectionName(), s, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(error));
-        return 2;
-    }
-    // the benchmark leaves the database as it found it: the program's writes
-    // (a login is logged) fail, quietly as the log's do
-    QSqlQuery(Database::connection(TdmData::connectionName())).exec(QStringLiteral("PRAGMA query_only = ON"));
     TdmData dm;
     dm.UseOpenConnection();
-    Messages::setHandler([](const QString &text, int) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return 2;
-    });
 
     TFrmMain w;
     if (!LoginService::LoadLoginState(QStringLiteral("000"), QStringLiteral("系统管理员"), &w))
@@ -97,7 +78,7 @@ int main(int argc, char **argv)
     DataSet *list = w.QryMain();
     const int screenRows = qMax(1, grid->viewport()->height() / qMax(1, grid->verticalHeader()->defaultSectionSize()));
 
-    sqlite3 *raw = Bench::openReadOnly(s.database);
+    sqlite3 *raw = Bench::openReadOnly(file);
     const QSqlDatabase conn = Database::connection(TdmData::connectionName());
     std::printf("database: %s, %d customers in the list, %d rows on the first screen\n", qPrintable(file),
                 list->recordCount(), screenRows);

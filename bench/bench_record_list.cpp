@@ -10,6 +10,7 @@
 // The database defaults to bench.db beside the program (KELMOR_BENCH_DB names
 // it too), which scripts/bench.sh makes with "Qelsetup --demo 100000".
 
+#include "BenchDatabase.h"
 #include "BenchUtil.h"
 #include "app/TdmData.h"
 #include "platform/DataGrid.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -73,26 +73,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("KELMOR_BENCH_DB");
+    const QString file = Bench::openDemoDatabase(argc, argv);
     if (file.isEmpty())
-        file = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
-    if (!QFileInfo::exists(file)) {
-        std::fprintf(stderr, "no database %s (make one with: Qelsetup --demo 100000)\n", qPrintable(file));
         return 2;
-    }
-    DbSettings s;
-    s.database = QFileInfo(file).absoluteFilePath();
-    QString error;
-    if (!Database::open(TdmData::connectionName(), s, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(error));
-        return 2;
-    }
     TdmData dm;
     dm.UseOpenConnection();
-    Messages::setHandler([](const QString &text, int) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return 2;
-    });
 
     TfrmActivityMan w;
     w.resize(1280, 800);
@@ -109,7 +94,7 @@ int main(int argc, char **argv)
     };
 
     sqlite3 *raw = nullptr;
-    sqlite3_open_v2(s.database.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
 
     // "科" typed before, then the keystroke "技" is timed
     int rawCount = 0;

@@ -9,7 +9,6 @@
 #include "platform/Database.h"
 #include "platform/Messages.h"
 #include "platform/ToolIcons.h"
-#include "reports/ReportService.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,7 +19,6 @@
 #include <QSignalBlocker>
 
 namespace {
-const QString kTemplate = QStringLiteral("frGoodSet.fr3");
 }
 
 TfrmGoodGL::TfrmGoodGL(QWidget *parent) : GridWindow(2, parent)
@@ -31,6 +29,7 @@ TfrmGoodGL::TfrmGoodGL(QWidget *parent) : GridWindow(2, parent)
     setLayoutNames(QString::fromLatin1(kind.listLayout), {});
     setExportTitle(QString::fromUtf8(kind.exportTitle));
     setPrintTitle(QString::fromUtf8(kind.exportTitle));
+    setReportTemplate(QString::fromLatin1(kind.templates.front()));
     setTitleSort(TitleSort::EveryColumn);
     grid()->setColumns(kind.gridColumns());
 
@@ -172,22 +171,4 @@ void TfrmGoodGL::reject()
 {
     if (ShowMess(QStringLiteral("真的要退 \"%1\" 操作界面吗？").arg(windowTitle()), MessQuestion) == 1)
         QDialog::reject();
-}
-
-// ------------------------------------------------------------------ reports
-
-void TfrmGoodGL::printList()
-{
-    ReportJob job;
-    job.templateName = kTemplate;
-    job.bind(QStringLiteral("frxDM"), QryTable());
-    ReportService::printList(job, QryTable(), this);
-}
-
-void TfrmGoodGL::designReport()
-{
-    ReportJob job;
-    job.templateName = kTemplate;
-    job.bind(QStringLiteral("frxDM"), QryTable());
-    ReportService::design(job, this);
 }

@@ -30,9 +30,6 @@ public slots:
 
 protected:
     void FormShow() override;
-    void printList() override;
-    bool canDesign() const override { return true; }
-    void designReport() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -3,7 +3,9 @@
 // Rows the list and statistics tests share: a few customers, one of them gone,
 // and records of theirs around a given day.
 
+#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/SqlDialect.h"
 #include "records/RecordFilter.h"
 #include "support/TestSupport.h"
 
@@ -80,6 +82,15 @@ inline QStringList column(const QSqlDatabase &db, const BoundStatement &st, cons
     }
     while (q.next())
         out.append(q.value(field).toString());
+    return out;
+}
+
+// One column of every row a list holds, in its order.
+inline QStringList column(const DataSet *d, const QString &field)
+{
+    QStringList out;
+    for (int r = 0; r < d->recordCount(); ++r)
+        out.append(d->value(r, field).toString());
     return out;
 }
 

@@ -5,11 +5,11 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "platform/SqlDialect.h"
 #include "records/CustomerRecordWindow.h"
 #include "records/CustomerTabHost.h"
 #include "records/GoodsPicking.h"
 #include "records/TDLGcltRecXZ.h"
+#include "records/RecordTestData.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -98,29 +98,21 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("message");
-        struct Row
-        {
-            const char *name;
-            RecordKind kind;
-            const char *control;
-            QString value;
-            const char *column;
-            QString message;
+        const auto rows = [](auto row) {
+            row("activity") << int(RecordKind::Activity) << QStringLiteral("cbbCaption") << QStringLiteral("上门拜访") << QStringLiteral("F_caption")
+                            << QStringLiteral("跟进主题不能为空！");
+            row("contract") << int(RecordKind::Contract) << QStringLiteral("edtHTname") << QStringLiteral("年度合同") << QStringLiteral("F_HTname")
+                            << QStringLiteral("合同名称不能为空！");
+            row("quotation") << int(RecordKind::Quotation) << QStringLiteral("cbeGDcode") << QStringLiteral("G01") << QStringLiteral("F_GDname")
+                             << QStringLiteral("商品名称不能为空！");
+            row("visit") << int(RecordKind::Visit) << QStringLiteral("cbbempname") << QStringLiteral("赵六") << QStringLiteral("F_EmpName")
+                         << QStringLiteral("回访人员名称不能为空！");
+            row("complaint") << int(RecordKind::Complaint) << QStringLiteral("cbbempname") << QStringLiteral("赵六") << QStringLiteral("F_EmpName")
+                             << QStringLiteral("接待人员名称不能为空！");
+            row("product") << int(RecordKind::CustomerProduct) << QStringLiteral("cbeGDcode") << QStringLiteral("G01") << QStringLiteral("F_GDname")
+                           << QStringLiteral("商品名称不能为空！");
         };
-        const Row rows[] = {
-            {"activity", RecordKind::Activity, "cbbCaption", QStringLiteral("上门拜访"), "F_caption", QStringLiteral("跟进主题不能为空！")},
-            {"contract", RecordKind::Contract, "edtHTname", QStringLiteral("年度合同"), "F_HTname", QStringLiteral("合同名称不能为空！")},
-            {"quotation", RecordKind::Quotation, "cbeGDcode", "G01", "F_GDname", QStringLiteral("商品名称不能为空！")},
-            {"visit", RecordKind::Visit, "cbbempname", QStringLiteral("赵六"), "F_EmpName", QStringLiteral("回访人员名称不能为空！")},
-            {"complaint", RecordKind::Complaint, "cbbempname", QStringLiteral("赵六"), "F_EmpName", QStringLiteral("接待人员名称不能为空！")},
-            {"product", RecordKind::CustomerProduct, "cbeGDcode", "G01", "F_GDname", QStringLiteral("商品名称不能为空！")},
-        };
-        for (Backend b : testBackends())
-            for (const Row &r : rows) {
-                const QString name = SqlDialect::backendName(b);
-                QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QString::fromLatin1(r.name), name)))
-                    << name << int(r.kind) << QString::fromLatin1(r.control) << r.value << QString::fromLatin1(r.column) << r.message;
-            }
+        RecordTest::backendRows(rows);
     }
     void tabWindows()
     {

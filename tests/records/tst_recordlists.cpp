@@ -12,6 +12,7 @@
 #include "records/TDLGcltRecXZ.h"
 #include "reports/ReportService.h"
 #include "support/PreviewCapture.h"
+#include "records/RecordTestData.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QTest>
 
 using namespace TestSupport;
+using RecordTest::column;
 
 namespace {
 const QString kToday = QDate::currentDate().toString("yyyy-MM-dd");
@@ -37,13 +39,6 @@ void addData(const TestDb &t)
     t.insert("t_LXrec", {{"F_cltID", 9}, {"F_date", kToday}, {"F_caption", QStringLiteral("没有客户")}});
 }
 
-QStringList column(const DataSet *d, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < d->recordCount(); ++r)
-        out.append(d->value(r, field).toString());
-    return out;
-}
 } // namespace
 
 class TestRecordLists : public QObject

@@ -88,6 +88,7 @@ private slots:
     void initTestCase()
     {
         ReportService::setTemplateDir(QDir(qEnvironmentVariable("KELMOR_SOURCE_DIR")).filePath(QStringLiteral("qr")));
+        ReportService::registerListPrinting();
     }
 
     // --- codes

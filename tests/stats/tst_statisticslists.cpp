@@ -8,6 +8,7 @@
 #include "reports/ReportService.h"
 #include "stats/StatisticsLists.h"
 #include "support/PreviewCapture.h"
+#include "records/RecordTestData.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace TestSupport;
+using RecordTest::column;
 
 namespace {
 void addData(const TestDb &t)
@@ -32,13 +34,6 @@ void addData(const TestDb &t)
     t.insert("t_HTrec", {{"F_cltID", 2}, {"F_date", "2024-01-06"}, {"F_HTname", QStringLiteral("服务合同")}, {"F_HTprice", 200}});
 }
 
-QStringList column(const DataSet *d, const char *field)
-{
-    QStringList out;
-    for (int r = 0; r < d->recordCount(); ++r)
-        out.append(d->value(r, QString::fromLatin1(field)).toString());
-    return out;
-}
 } // namespace
 
 class TestStatisticsLists : public QObject

@@ -1,0 +1,46 @@
+#pragma once
+
+// The demo database the window benchmarks run on: the path given as the
+// first argument, KELMOR_BENCH_DB, or bench.db beside the program (which
+// scripts/bench.sh makes with "Qelsetup --demo 100000"), opened as the
+// program's connection.
+
+#include "app/TdmData.h"
+#include "platform/Database.h"
+#include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QString>
+
+#include <cstdio>
+
+namespace Bench {
+// The database's path, empty (the reason printed) when it cannot be opened.
+// The program's writes (a login is logged) fail quietly, so a run leaves the
+// database as it found it; a message the program shows is printed.
+inline QString openDemoDatabase(int argc, char **argv)
+{
+    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("KELMOR_BENCH_DB");
+    if (file.isEmpty())
+        file = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
+    if (!QFileInfo::exists(file)) {
+        std::fprintf(stderr, "no database %s (make one with: Qelsetup --demo 100000)\n", qPrintable(file));
+        return {};
+    }
+    DbSettings s;
+    s.database = QFileInfo(file).absoluteFilePath();
+    QString error;
+    if (!Database::open(TdmData::connectionName(), s, &error)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(error));
+        return {};
+    }
+    QSqlQuery(Database::connection(TdmData::connectionName())).exec(QStringLiteral("PRAGMA query_only = ON"));
+    Messages::setHandler([](const QString &text, int) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return 2;
+    });
+    return s.database;
+}
+} // namespace Bench
