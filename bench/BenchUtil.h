@@ -39,10 +39,12 @@ inline long residentKb()
 // Ours and the baseline in turns (one step of each, repeated), so that a
 // busy machine slows both alike; prints min and median of each and the
 // median of the paired ratios, and gives our median. `before`, when given,
-// runs untimed ahead of each step of ours (the keystroke before the timed one).
+// runs untimed ahead of each step of ours (the keystroke before the timed one);
+// `after` runs untimed behind it (the rest of a long list read in the
+// background, which must not run into the baseline's turn).
 inline double interleaved(const char *name, int runs, const std::function<void()> &ours,
                           const std::function<void()> &baseline, double target,
-                          const std::function<void()> &before = {})
+                          const std::function<void()> &before = {}, const std::function<void()> &after = {})
 {
     std::vector<double> a, b, ratio;
     for (int i = 0; i < runs; ++i) {
@@ -52,6 +54,8 @@ inline double interleaved(const char *name, int runs, const std::function<void()
         t.start();
         ours();
         a.push_back(t.nsecsElapsed() / 1e6);
+        if (after)
+            after();
         t.restart();
         baseline();
         b.push_back(t.nsecsElapsed() / 1e6);
@@ -62,10 +66,13 @@ inline double interleaved(const char *name, int runs, const std::function<void()
         return v[v.size() / 2];
     };
     const double r = median(ratio);
+    // a target of 0: the step is mostly painting, which the baseline does
+    // not do; the ratio is shown, and the time judged against 100 ms
+    const bool ok = target > 0 ? r <= target : median(a) < 100;
     std::printf("%s\n  ours     min %8.2f ms  median %8.2f ms\n  baseline min %8.2f ms  median %8.2f ms\n"
-                "  median of the paired ratios %5.2f   %s\n",
+                "  median of the paired ratios %5.2f   %s%s\n",
                 name, *std::min_element(a.begin(), a.end()), median(a), *std::min_element(b.begin(), b.end()), median(b), r,
-                r <= target ? "ok" : "OVER TARGET");
+                target > 0 ? "" : "(target: under 100 ms) ", ok ? "ok" : "OVER TARGET");
     return median(a);
 }
 

@@ -1,9 +1,10 @@
 // The customer list of the main window: opening it (as after login: the list
 // statement run, the count rewritten, the first screen painted) against raw
 // SQLite running the statements the window ran for it, with the same values,
-// over the same rows, reading every cell of them; the two in turns. Then the
-// memory of the program with its window shown: the list open, after two
-// title sorts, after a scroll to the end.
+// over the same rows, reading every cell of them; the two in turns. Then title
+// clicks on two columns against the statements they ran, and the memory of the
+// program with its window shown: the list open, after the title sorts, after a
+// scroll to the end.
 //
 //   bench_customer_list [path/to/database.db]
 //
@@ -68,26 +69,46 @@ int main(int argc, char **argv)
     std::printf("database: %s\ncustomer list: %d customers (%s); the window ran:\n", qPrintable(file),
                 list->recordCount(), qPrintable(w.clientList()->countLabel()->text()));
     Bench::printStatements(statements);
+    const auto drain = [&] { list->fetchAll(); };
     Bench::interleaved("customer list opened -> count and first screen painted", kRuns, openList,
-                       [&] { Bench::runStatements(raw, statements); }, 1.5);
-    sqlite3_close(raw);
+                       [&] { Bench::runStatements(raw, statements); }, 0, drain, drain);
+    {
+        QElapsedTimer t;
+        t.start();
+        openList();
+        while (!list->isComplete())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        std::printf("customer list opened -> every key in: %.0f ms (%d customers)\n", t.nsecsElapsed() / 1e6,
+                    list->recordCount());
+    }
 
     // memory, above the program before it opened the database
     const long openMb = memoryMb(emptyKb);
+    // a title click: the order from the database's index, the first screen
+    // painted; the current customer stays current
     for (const char *field : {"F_name", "F_city"}) {
-        QElapsedTimer t;
-        t.start();
-        emit grid->titleClicked(grid->columnOfField(QString::fromLatin1(field)));
-        paint(w);
-        std::printf("title click on %s: sorted and painted in %.0f ms\n", field, t.nsecsElapsed() / 1e6);
+        const int column = grid->columnOfField(QString::fromLatin1(field));
+        const auto click = [&] {
+            emit grid->titleClicked(column);
+            paint(w);
+        };
+        const std::vector<Bench::Statement> sortStatements = Bench::recordStatements(
+            Database::connection(TdmData::connectionName()), click);
+        drain();
+        std::printf("title click on %s; the window ran:\n", field);
+        Bench::printStatements(sortStatements);
+        const QByteArray name = QByteArray("title click on ") + field + " -> sorted first screen painted";
+        Bench::interleaved(name.constData(), kRuns, click, [&] { Bench::runStatements(raw, sortStatements); }, 0,
+                           {}, drain);
     }
+    sqlite3_close(raw);
     const long sortedMb = memoryMb(emptyKb);
     grid->scrollToBottom();
     paint(w);
     QApplication::processEvents();
     const long endMb = memoryMb(emptyKb);
     const int lastShown = grid->rowAt(grid->viewport()->height() - 2);
-    std::printf("resident memory above the program before the database: list open %ld MB, after two title sorts "
+    std::printf("resident memory above the program before the database: list open %ld MB, after the title sorts "
                 "%ld MB, after a scroll to row %d of %d %ld MB (target < 60 MB) %s\n",
                 openMb, sortedMb, lastShown + 1, list->recordCount(), endMb, endMb < 60 ? "ok" : "OVER TARGET");
     w.closeWithoutAsking();

@@ -78,6 +78,24 @@ int main(int argc, char **argv)
     DataSet *list = w.QryMain();
     const int screenRows = qMax(1, grid->viewport()->height() / qMax(1, grid->verticalHeader()->defaultSectionSize()));
 
+    // A long list shows its first screen, then reads the rest of its keys in
+    // the background: how long until the count is final (no baseline).
+    const auto restOfTheList = [&](const char *name, const std::function<void()> &step, const std::function<void()> &before) {
+        std::vector<double> t;
+        for (int i = 0; i < 7; ++i) {
+            before();
+            QElapsedTimer timer;
+            timer.start();
+            step();
+            while (!list->isComplete())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            w.clientList()->countLabel()->repaint();
+            t.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::sort(t.begin(), t.end());
+        std::printf("%s: min %.2f ms, median %.2f ms (%d customers)\n", name, t.front(), t[t.size() / 2],
+                    list->recordCount());
+    };
     sqlite3 *raw = Bench::openReadOnly(file);
     const QSqlDatabase conn = Database::connection(TdmData::connectionName());
     std::printf("database: %s, %d customers in the list, %d rows on the first screen\n", qPrintable(file),
@@ -101,7 +119,9 @@ int main(int argc, char **argv)
     Bench::printStatements(statements);
     const double keyMs = Bench::interleaved(
         "keystroke in Edit1 -> list painted (name search)", kRuns, typeSecond,
-        [&] { Bench::runStatements(raw, statements); }, 1.5, typeFirst);
+        [&] { Bench::runStatements(raw, statements); }, 0, [&] { typeFirst(); list->fetchAll(); },
+        [&] { list->fetchAll(); });
+    restOfTheList("keystroke in Edit1 -> every key of the list in", typeSecond, [&] { typeFirst(); list->fetchAll(); });
 
     // --- a category of the industry tree with its sub-categories
     edit->clear();
@@ -128,7 +148,9 @@ int main(int argc, char **argv)
     Bench::printStatements(statements);
     const double treeMs = Bench::interleaved(
         "tree category click -> list painted", kRuns, clickCategory,
-        [&] { Bench::runStatements(raw, statements); }, 1.5, clickRoot);
+        [&] { Bench::runStatements(raw, statements); }, 0, [&] { clickRoot(); list->fetchAll(); },
+        [&] { list->fetchAll(); });
+    restOfTheList("tree category click -> every key of the list in", clickCategory, [&] { clickRoot(); list->fetchAll(); });
 
     sqlite3_close(raw);
     const bool fast = keyMs < 100 && treeMs < 100;

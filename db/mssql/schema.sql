@@ -58,6 +58,46 @@ CREATE INDEX ix_client_code ON t_client(F_code);
 CREATE INDEX ix_client_name ON t_client(F_name);
 CREATE INDEX ix_client_hangye ON t_client(F_hangye);
 CREATE INDEX ix_client_empname ON t_client(F_empName);
+-- Every column the customer list can show and sort by has an index.
+CREATE INDEX ix_client_s_type ON t_client(F_type);
+CREATE INDEX ix_client_s_laiyuan ON t_client(F_laiyuan);
+CREATE INDEX ix_client_s_country ON t_client(F_country);
+CREATE INDEX ix_client_s_province ON t_client(F_province);
+CREATE INDEX ix_client_s_city ON t_client(F_city);
+CREATE INDEX ix_client_s_address ON t_client(F_address);
+CREATE INDEX ix_client_s_postcode ON t_client(F_postcode);
+CREATE INDEX ix_client_s_phone ON t_client(F_phone);
+CREATE INDEX ix_client_s_fax ON t_client(F_fax);
+CREATE INDEX ix_client_s_homepage ON t_client(F_homepage);
+CREATE INDEX ix_client_s_email ON t_client(F_email);
+CREATE INDEX ix_client_s_enrol ON t_client(F_enrol);
+CREATE INDEX ix_client_s_khbank ON t_client(F_khbank);
+CREATE INDEX ix_client_s_bankcode ON t_client(F_bankcode);
+CREATE INDEX ix_client_s_good ON t_client(F_good);
+CREATE INDEX ix_client_s_xuqiu ON t_client(F_xuqiu);
+CREATE INDEX ix_client_s_shuihao ON t_client(F_shuihao);
+CREATE INDEX ix_client_s_useflag ON t_client(F_useFlag);
+CREATE INDEX ix_client_s_editdate ON t_client(F_editdate);
+CREATE INDEX ix_client_s_movephone ON t_client(F_movephone);
+CREATE INDEX ix_client_s_date ON t_client(F_date);
+CREATE INDEX ix_client_s_qq ON t_client(F_QQ);
+CREATE INDEX ix_client_s_zf1 ON t_client(F_ZF1);
+CREATE INDEX ix_client_s_zf2 ON t_client(F_ZF2);
+CREATE INDEX ix_client_s_zf3 ON t_client(F_ZF3);
+CREATE INDEX ix_client_s_zf4 ON t_client(F_ZF4);
+CREATE INDEX ix_client_s_zf5 ON t_client(F_ZF5);
+CREATE INDEX ix_client_s_sz1 ON t_client(F_SZ1);
+CREATE INDEX ix_client_s_sz2 ON t_client(F_SZ2);
+CREATE INDEX ix_client_s_sz3 ON t_client(F_SZ3);
+CREATE INDEX ix_client_s_rq1 ON t_client(F_RQ1);
+CREATE INDEX ix_client_s_rq2 ON t_client(F_RQ2);
+CREATE INDEX ix_client_s_rq3 ON t_client(F_RQ3);
+CREATE INDEX ix_client_s_lxrname ON t_client(F_LXRname);
+CREATE INDEX ix_client_s_lxrdept ON t_client(F_LXRdept);
+CREATE INDEX ix_client_s_lxrduty ON t_client(F_LXRduty);
+CREATE INDEX ix_client_s_lxrphone ON t_client(F_LXRphone);
+CREATE INDEX ix_client_s_lxrqq ON t_client(F_LXRqq);
+CREATE INDEX ix_client_s_lxremail ON t_client(F_LXRemail);
 
 CREATE TABLE t_linkman (
   F_ID int IDENTITY(1,1) PRIMARY KEY,

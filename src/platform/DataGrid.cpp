@@ -79,6 +79,7 @@ void DataGrid::setDataSet(DataSet *dataSet)
     if (dataSet) {
         m_dsConns << connect(dataSet, &DataSet::currentRowChanged, this, &DataGrid::onDataSetRowChanged);
         m_dsConns << connect(dataSet, &DataSet::dataEdited, this, &DataGrid::invalidateFooter);
+        m_dsConns << connect(dataSet, &DataSet::completed, this, &DataGrid::invalidateFooter);
     }
 }
 

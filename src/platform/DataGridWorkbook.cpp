@@ -36,7 +36,9 @@ bool write(const DataGrid &grid, const QString &path, const QString &sheetName, 
 {
     if (cancelled)
         *cancelled = false;
-    const DataSet *ds = grid.dataSet();
+    DataSet *ds = grid.dataSet();
+    if (ds)
+        ds->fetchAll(); // every row, not the first screen of a long list
     const int rows = ds && ds->isOpen() ? ds->recordCount() : 0;
     if (rows > kMaxRows) {
         if (error)

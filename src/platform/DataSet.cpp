@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "Format.h"
+#include "KeyReader.h"
+#include "SqliteHandles.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -188,16 +190,6 @@ QVariant DataSet::normalized(const QVariant &v) const
 }
 
 namespace {
-// The statement under a SQLite query, to read the rows without Qt's per-row
-// copies; null on the other backends.
-sqlite3_stmt *sqliteStatement(const QSqlQuery &q)
-{
-    const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(h.constData());
-}
-
 // A SQLite row packed into one buffer: the cells' offsets, then each cell
 // as a type byte and its bytes. Thousands of rows read this way cost one
 // allocation each instead of one per cell; a cell becomes a value only when
@@ -303,7 +295,7 @@ bool DataSet::openFull()
     if (!q.next())
         return q.lastError().type() == QSqlError::NoError || (m_lastError = errorText(q), false);
     add([&q](int i) { return q.value(i); });
-    if (sqlite3_stmt *stmt = sqliteStatement(q); stmt && sqlite3_column_count(stmt) == n) {
+    if (sqlite3_stmt *stmt = SqliteHandles::statement(q); stmt && sqlite3_column_count(stmt) == n) {
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             Row r;
@@ -323,26 +315,176 @@ bool DataSet::openFull()
     return true;
 }
 
+namespace {
+int s_firstKeys = 500;
+
+// The conditions of "where ... order by ..." without the ordering: the last
+// "order by" outside literals and brackets.
+QString withoutOrderBy(const QString &rest)
+{
+    QString bare = rest;
+    bool inString = false;
+    int depth = 0;
+    for (QChar &c : bare) {
+        const QChar was = c;
+        if (was == QLatin1Char('\''))
+            inString = !inString;
+        if (inString || depth > 0 || was == QLatin1Char('\''))
+            c = QLatin1Char(' ');
+        if (!inString && was == QLatin1Char('('))
+            ++depth;
+        else if (!inString && was == QLatin1Char(')'))
+            depth = qMax(0, depth - 1);
+    }
+    static const QRegularExpression orderBy(QStringLiteral(R"(\border\s+by\b)"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype at = -1;
+    for (auto it = orderBy.globalMatch(bare); it.hasNext();)
+        at = it.next().capturedStart();
+    return at < 0 ? rest : rest.left(at);
+}
+} // namespace
+
+void DataSet::setFirstKeys(int keys) { s_firstKeys = qMax(1, keys); }
+
+int DataSet::firstKeys() { return s_firstKeys; }
+
 bool DataSet::openKeyed(const QString &table, const QString &rest)
 {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!Sql::exec(q, QStringLiteral("select %1 from %2%3").arg(m_keyField, table, rest), m_params)) {
-        m_lastError = errorText(q);
-        return false;
-    }
-    QVector<qint64> keys;
-    while (q.next())
-        keys.append(q.value(0).toLongLong());
-    q.finish();
-    readFields(m_tableRecords.value(table.toLower()));
-    m_rows.resize(keys.size());
-    for (int i = 0; i < keys.size(); ++i)
-        m_rows[i].key = keys.at(i);
-    m_keyed = true;
     m_keyTable = table;
     m_keyRest = rest;
+    m_keyOrder.clear();
+    readFields(m_tableRecords.value(table.toLower()));
+    if (!readKeys(m_reopenKey))
+        return false;
+    m_keyed = true;
     return true;
+}
+
+QString DataSet::keySql() const
+{
+    const QString rest = m_keyOrder.isEmpty() ? m_keyRest : withoutOrderBy(m_keyRest) + QStringLiteral(" order by ") + m_keyOrder;
+    return QStringLiteral("select %1 from %2%3").arg(m_keyField, m_keyTable, rest);
+}
+
+// The keys in the list's order: as many as a first screen needs here, the
+// rest in the background when there are more. A current key that is not
+// among the first is shown after them until its place is known.
+bool DataSet::readKeys(qint64 currentKey)
+{
+    m_keyFuture = QFuture<KeyReader::Result>();
+    if (m_keyWatcher)
+        m_keyWatcher->setFuture(m_keyFuture);
+    const QSqlDatabase db = database();
+    const QString sql = keySql();
+    const bool background = m_background && KeyReader::canReadInBackground(db);
+    KeyReader::Result r = KeyReader::read(db, background ? Database::dialectOf(db).firstRows(sql, s_firstKeys + 1) : sql, m_params);
+    if (!r.ok) {
+        m_lastError = r.error;
+        return false;
+    }
+    bool complete = true;
+    if (background && r.keys.size() > s_firstKeys) {
+        r.keys.resize(s_firstKeys);
+        complete = false;
+        if (!m_keyWatcher) {
+            m_keyWatcher = new QFutureWatcher<KeyReader::Result>(this);
+            connect(m_keyWatcher, &QFutureWatcherBase::finished, this, &DataSet::onKeysRead);
+        }
+        m_keyFuture = KeyReader::start(this, db, sql, m_params);
+        m_keyWatcher->setFuture(m_keyFuture);
+    }
+    m_keysComplete = complete;
+    m_provisional = -1;
+    m_rows.clear();
+    m_rows.resize(r.keys.size());
+    for (int i = 0; i < r.keys.size(); ++i)
+        m_rows[i].key = r.keys.at(i);
+    if (!complete && currentKey > 0 && !r.keys.contains(currentKey)) {
+        Row p;
+        p.key = currentKey;
+        m_rows.append(std::move(p));
+        m_provisional = int(m_rows.size()) - 1;
+    }
+    m_keyToStorage.clear();
+    m_loadOrder.clear();
+    m_columnCache.clear();
+    return true;
+}
+
+void DataSet::onKeysRead()
+{
+    if (m_keysComplete || !m_keyFuture.isFinished())
+        return;
+    KeyReader::Result r = m_keyFuture.resultCount() > 0 ? m_keyFuture.result() : KeyReader::Result();
+    m_keyFuture = QFuture<KeyReader::Result>();
+    if (!r.ok) {
+        // the background could not read (a lock held too long, a lost
+        // connection): read here rather than show a short list
+        r = KeyReader::read(database(), keySql(), m_params);
+        if (!r.ok) {
+            m_lastError = r.error;
+            qWarning("DataSet: the rest of the list could not be read: %s", qPrintable(r.error));
+            r.keys.clear();
+            for (int i = 0; i < m_rows.size(); ++i)
+                if (i != m_provisional)
+                    r.keys.append(m_rows.at(i).key);
+        }
+    }
+    takeAllKeys(r.keys);
+}
+
+void DataSet::fetchAll()
+{
+    if (m_keysComplete)
+        return;
+    m_keyFuture.waitForFinished();
+    onKeysRead();
+}
+
+void DataSet::takeAllKeys(const QVector<qint64> &keys)
+{
+    const qint64 currentKey = m_current >= 0 ? keyOf(m_current) : 0;
+    const bool provisional = m_provisional >= 0;
+    const int known = int(m_rows.size()) - (provisional ? 1 : 0);
+    bool prefix = !provisional && keys.size() >= known;
+    for (int i = 0; prefix && i < known; ++i)
+        prefix = m_rows.at(i).key == keys.at(i);
+    m_keysComplete = true;
+    m_provisional = -1;
+    if (prefix) {
+        // the usual case: the first keys are still the first, the rest follow
+        if (keys.size() > known) {
+            beginInsertRows({}, known, int(keys.size()) - 1);
+            m_rows.resize(keys.size());
+            for (int i = known; i < keys.size(); ++i) {
+                m_rows[i].key = keys.at(i);
+                m_view.append(i);
+            }
+            rebuildViewPos();
+            m_keyToStorage.clear();
+            m_columnCache.clear();
+            endInsertRows();
+        }
+    } else {
+        beginResetModel();
+        m_rows.clear();
+        m_rows.resize(keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            m_rows[i].key = keys.at(i);
+        m_keyToStorage.clear();
+        m_loadOrder.clear();
+        m_columnCache.clear();
+        buildView();
+        endResetModel();
+    }
+    int row = currentKey > 0 ? findKey(currentKey) : -1;
+    if (row < 0 && !m_view.isEmpty())
+        row = qBound(0, m_current, recordCount() - 1);
+    if (!prefix || row != m_current) {
+        m_current = row;
+        emit currentRowChanged(row);
+    }
+    emit completed();
 }
 
 bool DataSet::open()
@@ -357,6 +499,9 @@ bool DataSet::open()
     m_view.clear();
     m_viewPos.clear();
     m_keyed = false;
+    m_keysComplete = true;
+    m_provisional = -1;
+    m_keyOrder.clear();
     m_keyToStorage.clear();
     m_loadOrder.clear();
     m_columnCache.clear();
@@ -389,7 +534,9 @@ bool DataSet::open()
     m_open = true;
     buildView();
     endResetModel();
-    setCurrentInternal(m_view.isEmpty() ? -1 : 0, true);
+    // straight onto the row asked for: the details follow one row, not two
+    const int keptRow = m_reopenKey > 0 ? findKey(m_reopenKey) : -1;
+    setCurrentInternal(keptRow >= 0 ? keptRow : (m_view.isEmpty() ? -1 : 0), true);
     emit opened();
     return true;
 }
@@ -410,10 +557,23 @@ void DataSet::close()
     m_editStorage = -1;
     m_editBuffer.clear();
     m_keyed = false;
+    m_keysComplete = true;
+    m_provisional = -1;
+    m_keyFuture = QFuture<KeyReader::Result>();
+    if (m_keyWatcher)
+        m_keyWatcher->setFuture(m_keyFuture);
     endResetModel();
     m_current = -1;
     emit currentRowChanged(-1);
     emit closed();
+}
+
+bool DataSet::openAt(qint64 key)
+{
+    m_reopenKey = key;
+    const bool ok = open();
+    m_reopenKey = 0;
+    return ok;
 }
 
 bool DataSet::reopen()
@@ -421,9 +581,9 @@ bool DataSet::reopen()
     const qint64 key = m_current >= 0 ? keyOf(m_current) : 0;
     const int oldRow = m_current;
     close();
-    if (!open())
+    if (!openAt(key))
         return false;
-    int row = key > 0 ? rowOfKey(key) : -1;
+    int row = key > 0 ? findKey(key) : -1;
     if (row < 0 && oldRow >= 0 && !m_view.isEmpty())
         row = qMin(oldRow, recordCount() - 1);
     if (row > 0)
@@ -644,6 +804,12 @@ qint64 DataSet::keyOf(int row) const
 
 int DataSet::rowOfKey(qint64 key) const
 {
+    const_cast<DataSet *>(this)->fetchAll();
+    return findKey(key);
+}
+
+int DataSet::findKey(qint64 key) const
+{
     if (key == 0)
         return -1;
     if (m_keyToStorage.isEmpty())
@@ -717,6 +883,7 @@ void DataSet::next()
 
 void DataSet::last()
 {
+    fetchAll();
     if (!isEmpty())
         setCurrentRow(recordCount() - 1);
 }
@@ -726,6 +893,7 @@ bool DataSet::locate(const QString &field, const QVariant &value, Qt::CaseSensit
     const int col = fieldIndex(field);
     if (col < 0)
         return false;
+    fetchAll();
     const bool number = isNumberType(value.typeId());
     const QString text = value.toString();
     for (int row = 0; row < recordCount(); ++row) {
@@ -766,7 +934,7 @@ void DataSet::buildView()
 
 void DataSet::applySort()
 {
-    if (!m_sortKeys.isEmpty()) {
+    if (!m_sortKeys.isEmpty() && m_keyOrder.isEmpty()) {
         const QCollator collator = makeCollator();
         // one pass per key column: the values, with collation keys for text
         struct KeyCol
@@ -795,6 +963,38 @@ void DataSet::applySort()
     rebuildViewPos();
 }
 
+// A keyed list is ordered by the database (through the columns' indexes and
+// their case-insensitive collation) rather than by reading a column of every
+// row; not while changes of its own are waiting, which the database lacks.
+bool DataSet::sortInDatabase()
+{
+    if (!m_keyed || m_editStorage >= 0 || !m_appliedKeys.isEmpty() || hasPendingUpdates())
+        return false;
+    const SqlDialect &dialect = Database::dialectOf(database());
+    QStringList terms;
+    for (const auto &[col, desc] : std::as_const(m_sortKeys))
+        terms.append(dialect.orderTerm(fieldName(col), desc));
+    if (!terms.isEmpty()) // ties keep one order, the way the index has them
+        terms.append(dialect.orderTerm(m_keyField, m_sortKeys.constLast().second));
+    const qint64 currentKey = m_current >= 0 ? keyOf(m_current) : 0;
+    const QString before = m_keyOrder;
+    m_keyOrder = terms.join(QStringLiteral(", "));
+    beginResetModel();
+    const bool ok = readKeys(currentKey);
+    if (ok)
+        buildView();
+    else
+        m_keyOrder = before;
+    endResetModel();
+    if (!ok)
+        return false;
+    m_current = currentKey > 0 ? findKey(currentKey) : -1;
+    if (m_current < 0 && !m_view.isEmpty())
+        m_current = 0;
+    emit currentRowChanged(m_current);
+    return true;
+}
+
 void DataSet::setSortText(const QString &sortText)
 {
     if (m_editStorage >= 0)
@@ -814,6 +1014,10 @@ void DataSet::setSortText(const QString &sortText)
     }
     if (!m_open)
         return;
+    if (sortInDatabase())
+        return;
+    fetchAll();
+    m_keyOrder.clear();
     const int currentStorage = storageOf(m_current);
     emit layoutAboutToBeChanged();
     buildView();
@@ -829,6 +1033,7 @@ double DataSet::columnSum(const QString &field) const
     const int col = fieldIndex(field);
     if (col < 0)
         return 0;
+    const_cast<DataSet *>(this)->fetchAll();
     double sum = 0;
     for (int s : m_view)
         sum += storageValue(s, col).toDouble();
@@ -870,7 +1075,12 @@ void DataSet::onMasterChanged()
 {
     if (!m_linked || !m_master)
         return;
-    setParam(m_masterParam, masterValue());
+    const QVariant value = masterValue();
+    // the master moved within the same value (a sort, the rest of a long
+    // list coming in): the rows are those already shown
+    if (m_open && sameValue(value, param(m_masterParam)))
+        return;
+    setParam(m_masterParam, value);
     if (m_open) {
         close();
         open();
@@ -906,6 +1116,7 @@ bool DataSet::append()
 {
     if (!m_open)
         return false;
+    fetchAll();
     if (m_editStorage >= 0 && !post())
         return false;
     Row r;
@@ -929,6 +1140,7 @@ bool DataSet::append()
 bool DataSet::setValue(const QString &field, const QVariant &value)
 {
     const int col = fieldIndex(field);
+    fetchAll();
     if (col < 0 || m_current < 0)
         return false;
     return setValue(m_current, col, value);
@@ -1141,6 +1353,7 @@ void DataSet::removeFromView(int storage)
 
 bool DataSet::deleteRow(int row)
 {
+    fetchAll();
     const int s = storageOf(row);
     if (s < 0)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -9,6 +10,8 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QVector>
+
+#include "KeyReader.h"
 
 #include <deque>
 #include <functional>
@@ -21,7 +24,10 @@
 //
 // Large results of "select * from <table> ..." are held as a list of keys;
 // the rows are read a page at a time when they are looked at, so that a list of
-// 100,000 customers opens as fast as the database can find them.
+// 100,000 customers opens as fast as the database can find them. A list of
+// more keys than a first screen shows its first keys at once and reads the
+// rest in the background (recordCount() grows, then completed() is sent); a
+// title sort of such a list takes its order from the database.
 class DataSet : public QAbstractTableModel
 {
     Q_OBJECT
@@ -43,13 +49,24 @@ public:
     QVariantMap params() const { return m_params; }
 
     bool open();
+    // Opens with the row of the key current (a long list shows it after its
+    // first rows until its place is known).
+    bool openAt(qint64 key);
     void close();
     // Runs the same statement again, keeping the current row by key when it can.
     bool reopen();
     bool isOpen() const { return m_open; }
     QString lastError() const { return m_lastError; }
 
+    // A long keyed list (the customer list) may show its first screen before
+    // all its keys are in: the rest are read in the background on a
+    // connection of their own. Off by default: open() reads every key.
+    void setReadsInBackground(bool on) { m_background = on; }
+    // The rows read so far (all of them once isComplete()).
     int recordCount() const { return int(m_view.size()); }
+    // Whether every key of the result is in; fetchAll() waits for the rest.
+    bool isComplete() const { return m_keysComplete; }
+    void fetchAll();
     bool isEmpty() const { return m_view.isEmpty(); }
 
     // Current row (0-based, in shown order), -1 when there is none.
@@ -161,6 +178,10 @@ public:
     // Keyed rows held in memory at most (the rest are read again when needed).
     static constexpr int kMaxLoadedRows = 4000;
     static constexpr int kPageSize = 120;
+    // Keys read before the first screen is shown; the rest come in the
+    // background. Tests make it small.
+    static void setFirstKeys(int keys);
+    static int firstKeys();
     // Whether the last open read keys only (for tests and benchmarks).
     bool isKeyed() const { return m_keyed; }
 
@@ -168,6 +189,8 @@ signals:
     void currentRowChanged(int row);
     void opened();
     void closed();
+    // The rest of the keys of a long list came in.
+    void completed();
     // After a row was posted, deleted, or the cache applied.
     void dataEdited();
 
@@ -191,6 +214,12 @@ private:
 
     bool openFull();
     bool openKeyed(const QString &table, const QString &rest);
+    QString keySql() const;
+    bool readKeys(qint64 currentKey);
+    void onKeysRead();
+    void takeAllKeys(const QVector<qint64> &keys);
+    int findKey(qint64 key) const;
+    bool sortInDatabase();
     bool parseSimpleSelect(QString *table, QString *rest) const;
     bool reloadRow(int storage);
     QVariant masterValue() const;
@@ -241,6 +270,16 @@ private:
     mutable QHash<qint64, int> m_keyToStorage;
     mutable std::deque<int> m_loadOrder;
     QString m_keyRest;
+    // "col DESC, F_ID DESC" while the database gives the order, else empty
+    QString m_keyOrder;
+    bool m_keysComplete = true;
+    bool m_background = false;
+    QFuture<KeyReader::Result> m_keyFuture;
+    QFutureWatcher<KeyReader::Result> *m_keyWatcher = nullptr;
+    // the current row of a database sort shown after the first keys until
+    // its place is known
+    int m_provisional = -1;
+    qint64 m_reopenKey = 0; // the current row's key while reopen() opens
     mutable QHash<int, QVector<QVariant>> m_columnCache;
     mutable QHash<QString, QSqlRecord> m_tableRecords;
 

@@ -545,7 +545,7 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
         m_error = QStringLiteral("数据库连接没有打开");
         return;
     }
-    m_active = Database::dialectOf(m_db).beginTransaction(m_db, &m_error);
+    setActive(Database::dialectOf(m_db).beginTransaction(m_db, &m_error));
     if (!m_active && m_error.isEmpty())
         m_error = QStringLiteral("unknown error");
 }
@@ -569,7 +569,7 @@ bool Transaction::commit(QString *error)
         rollback();
         return false;
     }
-    m_active = false;
+    setActive(false);
     return true;
 }
 
@@ -578,5 +578,18 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_db.rollback();
-    m_active = false;
+    setActive(false);
+}
+
+namespace {
+int g_openTransactions = 0;
+}
+
+int Transaction::openCount() { return g_openTransactions; }
+
+void Transaction::setActive(bool active)
+{
+    if (active != m_active)
+        g_openTransactions += active ? 1 : -1;
+    m_active = active;
 }

@@ -117,8 +117,12 @@ public:
     QString error() const { return m_error; }
     bool commit(QString *error = nullptr);
     void rollback();
+    // Transactions begun and not yet ended, on any connection: while there
+    // are some, another connection does not see what this program sees.
+    static int openCount();
 
 private:
+    void setActive(bool active);
     QSqlDatabase m_db;
     bool m_active = false;
     QString m_error;

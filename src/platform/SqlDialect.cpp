@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -44,6 +45,10 @@ public:
         return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(from, to);
     }
     QString now() const override { return QStringLiteral("LOCALTIMESTAMP"); }
+    QString orderTerm(const QString &column, bool descending) const override
+    {
+        return column + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+    }
     bool lockTableForWrite(QSqlDatabase &db, const QString &table, QString *error) const override
     {
         // conflicts with every writer of the table and with itself, not with readers
@@ -71,6 +76,13 @@ public:
         return QStringLiteral("DATEDIFF(day, %1, %2)").arg(from, to);
     }
     QString now() const override { return QStringLiteral("GETDATE()"); }
+    QString firstRows(const QString &select, int n) const override
+    {
+        static const QRegularExpression head(QStringLiteral("^\\s*select\\s+"), QRegularExpression::CaseInsensitiveOption);
+        QString out = select;
+        const auto m = head.match(out);
+        return m.hasMatch() ? out.insert(m.capturedEnd(), QStringLiteral("top %1 ").arg(n)) : out;
+    }
     QVariant dateValue(const QDate &date) const override { return date.toString(QStringLiteral("yyyyMMdd")); }
     bool lockTableForWrite(QSqlDatabase &db, const QString &table, QString *error) const override
     {
@@ -197,6 +209,13 @@ bool SqlDialect::beginTransaction(QSqlDatabase &db, QString *error) const
 }
 
 bool SqlDialect::lockTableForWrite(QSqlDatabase &, const QString &, QString *) const { return true; }
+
+QString SqlDialect::firstRows(const QString &select, int n) const { return select + QStringLiteral(" limit %1").arg(n); }
+
+QString SqlDialect::orderTerm(const QString &column, bool descending) const
+{
+    return descending ? column + QStringLiteral(" DESC") : column;
+}
 
 QStringList SqlDialect::sessionSetup(int) const { return {}; }
 

@@ -61,6 +61,12 @@ public:
     virtual QString insertStatement(const QString &table, const QStringList &columns, const QString &keyField,
                                     bool *returnsRow) const;
 
+    // The first `n` rows of a SELECT (which has no limit of its own).
+    virtual QString firstRows(const QString &select, int n) const;
+    // An ORDER BY term that puts NULL before every value when ascending and
+    // after them when descending, as SQLite and SQL Server do by themselves.
+    virtual QString orderTerm(const QString &column, bool descending) const;
+
     // A script statement adapted to the backend (Unicode literals on SQL Server).
     virtual QString adaptScriptStatement(const QString &statement) const { return statement; }
 

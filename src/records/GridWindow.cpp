@@ -94,6 +94,7 @@ GridWindow::GridWindow(int placeMode, QWidget *parent)
     connect(m_table, &QAbstractItemModel::modelReset, this, &GridWindow::updateCount);
     connect(m_table, &QAbstractItemModel::rowsInserted, this, &GridWindow::updateCount);
     connect(m_table, &QAbstractItemModel::rowsRemoved, this, &GridWindow::updateCount);
+    connect(m_table, &DataSet::completed, this, &GridWindow::updateCount);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 0);

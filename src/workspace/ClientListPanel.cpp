@@ -91,6 +91,7 @@ ClientListPanel::ClientListPanel(ClientWorkspace *workspace, QWidget *parent)
     connect(q, &QAbstractItemModel::modelReset, this, &ClientListPanel::updateCount);
     connect(q, &QAbstractItemModel::rowsInserted, this, &ClientListPanel::updateCount);
     connect(q, &QAbstractItemModel::rowsRemoved, this, &ClientListPanel::updateCount);
+    connect(q, &DataSet::completed, this, &ClientListPanel::updateCount);
     connect(q, &DataSet::opened, this, [this] { m_useFlagColumn = m_ws->QryMain->fieldIndex(QStringLiteral("F_useFlag")); });
 
     // --- the search bar

@@ -24,6 +24,8 @@ ClientWorkspace::ClientWorkspace(QObject *parent) : QObject(parent)
 {
     QryMain = new DataSet(this);
     QryMain->setObjectName(QStringLiteral("QryMain"));
+    // a million customers: the first screen at once, the rest as they come
+    QryMain->setReadsInBackground(true);
     QryMain->setEmptyDateFields({QStringLiteral("F_editdate"), QStringLiteral("F_date"), QStringLiteral("F_RQ1"),
                                  QStringLiteral("F_RQ2"), QStringLiteral("F_RQ3")});
     // the industry path shows without its stored leading backslashes
@@ -65,7 +67,7 @@ ClientWorkspace::Outcome ClientWorkspace::opened(DataSet *d)
 
 // ------------------------------------------------------------- the list
 
-ClientWorkspace::Outcome ClientWorkspace::RefreshClientList(const SqlStatement &statement, int currentTab)
+ClientWorkspace::Outcome ClientWorkspace::RefreshClientList(const SqlStatement &statement, int currentTab, qint64 keepKey)
 {
     m_statement = statement;
     QryMain->close();
@@ -73,7 +75,9 @@ ClientWorkspace::Outcome ClientWorkspace::RefreshClientList(const SqlStatement &
     QryMain->clearParams();
     for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
         QryMain->setParam(it.key(), it.value());
-    Outcome result = opened(QryMain);
+    Outcome result = QryMain->openAt(keepKey) ? Outcome{} : Outcome::failed(Msg::OpenFailed(), QryMain->lastError());
+    if (!result)
+        qWarning("QryMain failed: %s", qPrintable(QryMain->lastError()));
     for (RecordKind kind : {RecordKind::Contact, RecordKind::CustomerProduct}) {
         DataSet *d = detail(kind);
         d->close();
@@ -93,17 +97,14 @@ ClientWorkspace::Outcome ClientWorkspace::RefreshClientList(const SqlStatement &
 ClientWorkspace::Outcome ClientWorkspace::ReopenClientList(int currentTab)
 {
     const qint64 key = QryMain->currentRow() >= 0 ? QryMain->keyOf(QryMain->currentRow()) : 0;
-    const Outcome result = RefreshClientList(m_statement, currentTab);
-    if (result && key > 0) {
-        const int row = QryMain->rowOfKey(key);
-        if (row >= 0)
-            QryMain->setCurrentRow(row);
-    }
-    return result;
+    return RefreshClientList(m_statement, currentTab, key);
 }
 
 QString ClientWorkspace::countCaption() const
 {
+    // a long list shows its first screen before all of it is counted
+    if (!QryMain->isComplete())
+        return QStringLiteral("客户总数： %1 个以上").arg(QryMain->recordCount());
     return QStringLiteral("客户总数： ") + QString::number(QryMain->recordCount()) + QStringLiteral(" 个");
 }
 
@@ -323,6 +324,8 @@ ClientWorkspace::Outcome ClientWorkspace::deleteCustomer(int currentTab)
     }
     const int row = QryMain->currentRow();
     const Outcome result = RefreshClientList(m_statement, currentTab);
+    if (row >= QryMain->recordCount())
+        QryMain->fetchAll(); // the row after the deleted one, further down than the first screen
     if (!QryMain->isEmpty())
         QryMain->setCurrentRow(qMin(row, QryMain->recordCount() - 1));
     return result;

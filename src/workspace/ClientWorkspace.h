@@ -47,7 +47,8 @@ public:
     // --- the customer list
     // Opens QryMain with the statement, re-opens contacts and products, and
     // opens the current tab's query when it is closed.
-    Outcome RefreshClientList(const SqlStatement &statement, int currentTab);
+    // `keepKey`: the customer to stay on when the list still holds it.
+    Outcome RefreshClientList(const SqlStatement &statement, int currentTab, qint64 keepKey = 0);
     // Re-runs the list's current statement, keeping the current customer.
     Outcome ReopenClientList(int currentTab);
     SqlStatement currentStatement() const { return m_statement; }

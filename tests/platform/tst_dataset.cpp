@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -210,6 +211,121 @@ private slots:
             QCOMPARE(ds.value(0, "F_cltID").toInt(), 1);
             ds.setSortText("F_name DESC");
             QCOMPARE(ds.value(0, "F_name").toString(), QStringLiteral("客户99"));
+        }
+    }
+
+    void longListsShowTheirFirstRowsFirst_data() { TestSupport::addBackendRows(); }
+    void longListsShowTheirFirstRowsFirst()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        addClients(t, 300);
+        const int firstKeys = DataSet::firstKeys();
+        DataSet::setFirstKeys(50);
+        const auto restore = qScopeGuard([&] { DataSet::setFirstKeys(firstKeys); });
+        DataSet ds;
+        ds.setReadsInBackground(true);
+        ds.setSql("select * from t_client where (1=1) and COALESCE(F_useFlag,0) = 0 order by F_ID");
+        QSignalSpy completed(&ds, &DataSet::completed);
+        QVERIFY(ds.open());
+        QVERIFY(!ds.isComplete());
+        QCOMPARE(ds.recordCount(), 50);
+        QCOMPARE(ds.value(49, "F_cltID").toInt(), 55);
+        ds.setCurrentRow(10);
+        // the rest come in without the current customer moving
+        QTRY_VERIFY(ds.isComplete());
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(ds.recordCount(), 270);
+        QCOMPARE(ds.value(269, "F_cltID").toInt(), 299);
+        QCOMPARE(ds.currentRow(), 10);
+        QCOMPARE(ds.value("F_cltID").toInt(), 12);
+
+        // what needs every row waits for them
+        QVERIFY(ds.reopen());
+        QVERIFY(!ds.isComplete());
+        QCOMPARE(ds.rowOfKey(ds.keyOf(0) + 298), 269);
+        QVERIFY(ds.isComplete());
+        QVERIFY(ds.reopen());
+        QCOMPARE(ds.columnSum("F_SZ1"), 1.5 * (300 * 301 / 2 - 10 * (30 * 31 / 2)));
+        QVERIFY(ds.reopen());
+        ds.last();
+        QCOMPARE(ds.value("F_cltID").toInt(), 299);
+
+        // inside a transaction another connection would not see its rows
+        {
+            Transaction tr(t.db());
+            QVERIFY(t.exec("update t_client set F_name = 'x' where F_cltID = 299"));
+            QVERIFY(ds.reopen());
+            QVERIFY(ds.isComplete());
+            QCOMPARE(ds.recordCount(), 270);
+            QCOMPARE(ds.value(269, "F_name").toString(), QString("x"));
+        }
+        // without the background every key is read at once
+        DataSet plain;
+        plain.setSql("select * from t_client order by F_ID");
+        QVERIFY(plain.open());
+        QVERIFY(plain.isComplete());
+        QCOMPARE(plain.recordCount(), 300);
+    }
+
+    // A title sort of a keyed list is the database's order: NULL first when
+    // ascending, letters without regard to case, ties by key; the current
+    // customer stays current, found where the order puts it.
+    void keyedListsSortInTheDatabase_data() { TestSupport::addBackendRows(); }
+    void keyedListsSortInTheDatabase()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        addClients(t, 120);
+        QVERIFY(t.exec("update t_client set F_name = NULL where F_cltID = 7"));
+        QVERIFY(t.exec("update t_client set F_name = 'b' where F_cltID = 3"));
+        QVERIFY(t.exec("update t_client set F_name = 'A' where F_cltID = 9"));
+        QVERIFY(t.exec("update t_client set F_name = 'a' where F_cltID = 2"));
+        QVERIFY(t.exec("update t_client set F_name = 'C' where F_cltID = 5"));
+        const int firstKeys = DataSet::firstKeys();
+        DataSet::setFirstKeys(20);
+        const auto restore = qScopeGuard([&] { DataSet::setFirstKeys(firstKeys); });
+        for (bool background : {false, true}) {
+            DataSet ds;
+            ds.setReadsInBackground(background);
+            ds.setSql("select * from t_client where F_cltID < 100 order by F_ID");
+            QVERIFY(ds.open());
+            ds.setCurrentRow(ds.rowOfKey(ds.keyOf(0) + 59)); // customer 60
+            QCOMPARE(ds.value("F_cltID").toInt(), 60);
+            QSignalSpy rows(&ds, &DataSet::currentRowChanged);
+            ds.setSortText("f_name ASC");
+            const QList<int> ascending = {7, 2, 9, 3, 5};
+            for (int i = 0; i < ascending.size(); ++i)
+                QCOMPARE(ds.value(i, "F_cltID").toInt(), ascending.at(i));
+            QCOMPARE(ds.value("F_cltID").toInt(), 60);
+            QTRY_VERIFY(ds.isComplete());
+            QCOMPARE(ds.recordCount(), 99);
+            QCOMPARE(ds.value("F_cltID").toInt(), 60);
+            QCOMPARE(ds.value(ds.currentRow() - 1, "F_name").toString(), QStringLiteral("客户6"));
+            QVERIFY(!rows.isEmpty());
+
+            ds.setSortText("F_NAME DESC");
+            QCOMPARE(ds.value(0, "F_name").toString(), QStringLiteral("客户99"));
+            ds.fetchAll();
+            const QList<int> descending = {5, 3, 9, 2, 7};
+            for (int i = 0; i < descending.size(); ++i)
+                QCOMPARE(ds.value(94 + i, "F_cltID").toInt(), descending.at(i));
+            QCOMPARE(ds.value("F_cltID").toInt(), 60);
+
+            // a search, then a sort of what it found
+            ds.close();
+            ds.setSql("select * from t_client where F_cltID < 100 and COALESCE(F_name,'') like '%5%' order by F_ID");
+            QVERIFY(ds.open());
+            ds.setCurrentRow(1); // customer 25
+            ds.setSortText("F_SZ1 DESC");
+            ds.fetchAll();
+            QCOMPARE(ds.recordCount(), 18);
+            QCOMPARE(ds.value(0, "F_cltID").toInt(), 95);
+            QCOMPARE(ds.value(17, "F_cltID").toInt(), 15);
+            QCOMPARE(ds.value("F_cltID").toInt(), 25);
+            // no sort: the statement's own order again
+            ds.setSortText("");
+            QCOMPARE(ds.value(0, "F_cltID").toInt(), 15);
         }
     }
 

@@ -175,7 +175,9 @@ PreparedReport prepareGrid(const DataGrid &grid, const GridPrintOptions &options
     for (int i = 0; i < cols.size(); ++i)
         names.append(QStringLiteral("c%1").arg(i));
     TableSource rows(names, {});
-    const DataSet *ds = grid.dataSet();
+    DataSet *ds = grid.dataSet();
+    if (ds)
+        ds->fetchAll();
     const int n = ds && ds->isOpen() ? ds->recordCount() : 0;
     for (int r = 0; r < n; ++r) {
         QVariantList values;

@@ -15,7 +15,12 @@ int DataSource::fieldIndex(const QString &name) const
     return -1;
 }
 
-int DataSetSource::rowCount() const { return m_ds && m_ds->isOpen() ? m_ds->recordCount() : 0; }
+int DataSetSource::rowCount() const
+{
+    if (m_ds)
+        const_cast<DataSet *>(m_ds)->fetchAll(); // a report prints every row
+    return m_ds && m_ds->isOpen() ? m_ds->recordCount() : 0;
+}
 
 QStringList DataSetSource::fieldNames() const
 {
