@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -881,6 +882,61 @@ private slots:
         w.action("204")->trigger();
         QCOMPARE(w.QryMain()->sortText(), QString());
         QCOMPARE(grid->column(code).sortMarker, DataGridColumn::SortMarker::None);
+    }
+
+    // A list longer than its first screen: a title click orders it at once,
+    // the rest of its keys come in afterwards, and the customer the operator
+    // was on stays current through a sort, a search and another sort.
+    void titleSortOfALongList()
+    {
+        TestDb t;
+        {
+            Transaction tr(t.db());
+            for (int i = 1; i <= 150; ++i)
+                t.insert("t_client", {{"F_cltID", i}, {"F_code", QString("K%1").arg(i, 3, 10, QChar('0'))},
+                                      {"F_name", QStringLiteral("客户%1").arg(151 - i, 3, 10, QChar('0'))}});
+            QVERIFY(tr.commit());
+        }
+        const int firstKeys = DataSet::firstKeys();
+        DataSet::setFirstKeys(20);
+        const auto restore = qScopeGuard([&] { DataSet::setFirstKeys(firstKeys); });
+        Script s;
+        TFrmMain w;
+        start(w);
+        DataSet *q = w.QryMain();
+        DataGrid *grid = w.DBGridEh1();
+        QTRY_VERIFY(q->isComplete());
+        CHECK_COUNT(w);
+        QVERIFY(q->setCurrentRow(99)); // K100, "客户051"
+        const int name = grid->columnOfField("F_name");
+        emit grid->titleClicked(name);
+        QCOMPARE(q->value(0, "F_code").toString(), QString("K150"));
+        QCOMPARE(q->value(19, "F_code").toString(), QString("K131"));
+        QCOMPARE(q->value("F_code").toString(), QString("K100"));
+        QVERIFY(!q->isComplete());
+        QVERIFY(countText(w).contains(QStringLiteral("以上")));
+        QTRY_VERIFY(q->isComplete());
+        CHECK_COUNT(w);
+        QCOMPARE(q->currentRow(), 50);
+        QCOMPARE(q->value("F_code").toString(), QString("K100"));
+        QCOMPARE(grid->currentIndex().row(), 50);
+
+        // a search keeps to the statement's order; the sort comes back with a click
+        child<QComboBox>(&w, "ComboBox1")->setCurrentIndex(0);
+        typeText(child<QLineEdit>(&w, "Edit1"), QStringLiteral("客户0"));
+        QTRY_VERIFY(q->isComplete());
+        QCOMPARE(q->recordCount(), 99);
+        QCOMPARE(q->value(0, "F_code").toString(), QString("K052"));
+        q->setCurrentRow(q->rowOfKey(q->keyOf(0) + 48)); // K100
+        QCOMPARE(q->value("F_code").toString(), QString("K100"));
+        emit grid->titleClicked(name);
+        emit grid->titleClicked(name); // descending
+        QCOMPARE(grid->column(name).sortMarker, DataGridColumn::SortMarker::Descending);
+        QCOMPARE(q->value(0, "F_name").toString(), QStringLiteral("客户099"));
+        QTRY_VERIFY(q->isComplete());
+        QCOMPARE(q->value(98, "F_name").toString(), QStringLiteral("客户001"));
+        QCOMPARE(q->value("F_code").toString(), QString("K100"));
+        QCOMPARE(q->value(q->currentRow(), "F_name").toString(), QStringLiteral("客户051"));
     }
 
     void bulkChangeOfIndustry()
