@@ -13,7 +13,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchUtil.h"
-#include "RawSqlite.h"
+#include "Baseline.h"
 #include "app/TdmData.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
@@ -63,15 +63,14 @@ int main(int argc, char **argv)
         w.clientList()->RefreshClientList();
         paint(w);
     };
-    sqlite3 *raw = Bench::openReadOnly(file);
-    const std::vector<Bench::Statement> statements =
-        Bench::recordStatements(Database::connection(TdmData::connectionName()), openList);
+    Bench::Baseline baseline(Database::connection(TdmData::connectionName()));
+    const Bench::Baseline::Replay replay = baseline.record(openList);
     std::printf("database: %s\ncustomer list: %d customers (%s); the window ran:\n", qPrintable(file),
                 list->recordCount(), qPrintable(w.clientList()->countLabel()->text()));
-    Bench::printStatements(statements);
+    replay.print();
     const auto drain = [&] { list->fetchAll(); };
     Bench::interleaved("customer list opened -> count and first screen painted", kRuns, openList,
-                       [&] { Bench::runStatements(raw, statements); }, 0, drain, drain);
+                       replay.run, 0, drain, drain);
     {
         QElapsedTimer t;
         t.start();
@@ -92,16 +91,14 @@ int main(int argc, char **argv)
             emit grid->titleClicked(column);
             paint(w);
         };
-        const std::vector<Bench::Statement> sortStatements = Bench::recordStatements(
-            Database::connection(TdmData::connectionName()), click);
+        const Bench::Baseline::Replay sortReplay = baseline.record(click);
         drain();
         std::printf("title click on %s; the window ran:\n", field);
-        Bench::printStatements(sortStatements);
+        sortReplay.print();
         const QByteArray name = QByteArray("title click on ") + field + " -> sorted first screen painted";
-        Bench::interleaved(name.constData(), kRuns, click, [&] { Bench::runStatements(raw, sortStatements); }, 0,
+        Bench::interleaved(name.constData(), kRuns, click, sortReplay.run, 0,
                            {}, drain);
     }
-    sqlite3_close(raw);
     const long sortedMb = memoryMb(emptyKb);
     grid->scrollToBottom();
     paint(w);

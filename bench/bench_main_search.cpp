@@ -12,7 +12,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchUtil.h"
-#include "RawSqlite.h"
+#include "Baseline.h"
 #include "app/TdmData.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
@@ -96,8 +96,7 @@ int main(int argc, char **argv)
         std::printf("%s: min %.2f ms, median %.2f ms (%d customers)\n", name, t.front(), t[t.size() / 2],
                     list->recordCount());
     };
-    sqlite3 *raw = Bench::openReadOnly(file);
-    const QSqlDatabase conn = Database::connection(TdmData::connectionName());
+    Bench::Baseline baseline(Database::connection(TdmData::connectionName()));
     std::printf("database: %s, %d customers in the list, %d rows on the first screen\n", qPrintable(file),
                 list->recordCount(), screenRows);
 
@@ -113,13 +112,13 @@ int main(int argc, char **argv)
         paint(w);
     };
     typeFirst();
-    std::vector<Bench::Statement> statements = Bench::recordStatements(conn, typeSecond);
+    Bench::Baseline::Replay replay = baseline.record(typeSecond);
     std::printf("name search '科技': %d customers (%s); the window ran:\n", list->recordCount(),
                 qPrintable(w.clientList()->countLabel()->text()));
-    Bench::printStatements(statements);
+    replay.print();
     const double keyMs = Bench::interleaved(
         "keystroke in Edit1 -> list painted (name search)", kRuns, typeSecond,
-        [&] { Bench::runStatements(raw, statements); }, 0, [&] { typeFirst(); list->fetchAll(); },
+        replay.run, 0, [&] { typeFirst(); list->fetchAll(); },
         [&] { list->fetchAll(); });
     restOfTheList("keystroke in Edit1 -> every key of the list in", typeSecond, [&] { typeFirst(); list->fetchAll(); });
 
@@ -143,16 +142,15 @@ int main(int argc, char **argv)
         paint(w);
     };
     clickRoot();
-    statements = Bench::recordStatements(conn, clickCategory);
+    replay = baseline.record(clickCategory);
     std::printf("category '%s': %d customers; the window ran:\n", qPrintable(category->text(0)), list->recordCount());
-    Bench::printStatements(statements);
+    replay.print();
     const double treeMs = Bench::interleaved(
         "tree category click -> list painted", kRuns, clickCategory,
-        [&] { Bench::runStatements(raw, statements); }, 0, [&] { clickRoot(); list->fetchAll(); },
+        replay.run, 0, [&] { clickRoot(); list->fetchAll(); },
         [&] { list->fetchAll(); });
     restOfTheList("tree category click -> every key of the list in", clickCategory, [&] { clickRoot(); list->fetchAll(); });
 
-    sqlite3_close(raw);
     const bool fast = keyMs < 100 && treeMs < 100;
     std::printf("both under 100 ms: %s\n", fast ? "ok" : "OVER TARGET");
     w.closeWithoutAsking();

@@ -9,7 +9,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libsqlite3-dev
   libxlsxwriter-dev libminizip-dev libfreexl-dev
   tdsodbc unixodbc-dev
-  libbenchmark-dev
+  libbenchmark-dev libpq-dev
   fonts-wqy-microhei
   xvfb xauth imagemagick poppler-utils python3-openpyxl
   postgresql

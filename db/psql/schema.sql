@@ -81,6 +81,10 @@ CREATE INDEX ix_client_s_xuqiu ON t_client(F_xuqiu NULLS FIRST, F_ID);
 CREATE INDEX ix_client_s_shuihao ON t_client(F_shuihao NULLS FIRST, F_ID);
 CREATE INDEX ix_client_s_useflag ON t_client(F_useFlag NULLS FIRST, F_ID);
 CREATE INDEX ix_client_empname ON t_client(F_empName NULLS FIRST, F_ID);
+-- The list's usual condition "COALESCE(F_useFlag,0) = 0": its statistics tell the
+-- planner that most customers are in use, so a sorted first screen reads the
+-- sort column's index instead of sorting the whole table.
+CREATE INDEX ix_client_inuse ON t_client((COALESCE(F_useFlag,0)));
 CREATE INDEX ix_client_s_editdate ON t_client(F_editdate NULLS FIRST, F_ID);
 CREATE INDEX ix_client_s_movephone ON t_client(F_movephone NULLS FIRST, F_ID);
 CREATE INDEX ix_client_s_date ON t_client(F_date NULLS FIRST, F_ID);

@@ -974,8 +974,10 @@ bool DataSet::sortInDatabase()
     QStringList terms;
     for (const auto &[col, desc] : std::as_const(m_sortKeys))
         terms.append(dialect.orderTerm(fieldName(col), desc));
-    if (!terms.isEmpty()) // ties keep one order, the way the index has them
-        terms.append(dialect.orderTerm(m_keyField, m_sortKeys.constLast().second));
+    // ties keep one order, the way the index has them (a key is never NULL:
+    // no NULL placement, which PostgreSQL would not match to the index)
+    if (!terms.isEmpty())
+        terms.append(m_keyField + (m_sortKeys.constLast().second ? QStringLiteral(" DESC") : QString()));
     const qint64 currentKey = m_current >= 0 ? keyOf(m_current) : 0;
     const QString before = m_keyOrder;
     m_keyOrder = terms.join(QStringLiteral(", "));

@@ -342,17 +342,26 @@ bool updateRow(const QSqlDatabase &db, const QString &table, const QVariantMap &
     return true;
 }
 
+namespace {
+Observer g_observer;
+}
+
+void setObserver(Observer observer) { g_observer = std::move(observer); }
+
 bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &params)
 {
     // A statement with nothing to bind runs as it is: PostgreSQL prepares
     // only queries and data changes, not CREATE and the like.
     QStringList names;
     positional(sql, &names);
+    bool ok;
     if (names.isEmpty())
-        return query.exec(sql);
-    if (!prepare(query, sql, params))
-        return false;
-    return query.exec();
+        ok = query.exec(sql);
+    else
+        ok = prepare(query, sql, params) && query.exec();
+    if (ok && g_observer)
+        g_observer(query);
+    return ok;
 }
 
 bool scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &params, QVariant *value, QString *error)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 class QSqlError;
 class QSqlQuery;
 
@@ -59,6 +61,10 @@ const SqlDialect &dialectOf(const QSqlDatabase &db);
 namespace Sql {
 bool prepare(QSqlQuery &query, const QString &sql, const QVariantMap &params = {});
 bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &params = {});
+// Sees every statement exec() ran, with its bound values, on whatever thread
+// ran it (benchmarks replay them on the C API). None by default.
+using Observer = std::function<void(const QSqlQuery &query)>;
+void setObserver(Observer observer);
 // The first column of the first row (null when there is none); false and
 // *error when the statement fails.
 bool scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &params, QVariant *value, QString *error = nullptr);

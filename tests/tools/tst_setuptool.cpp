@@ -224,7 +224,12 @@ private slots:
         while (q.next())
             indexes.append(q.value(0).toString().toLower());
         indexes.sort();
-        QCOMPARE(indexes, referenceIndexes());
+        QStringList expected = referenceIndexes();
+        if (backend == Backend::Psql) { // the planner's statistics of the list's usual condition
+            expected.append(QStringLiteral("ix_client_inuse"));
+            expected.sort();
+        }
+        QCOMPARE(indexes, expected);
 
         // seed rows
         QCOMPARE(t.count("select count(*) from SysInfo"), 1);
