@@ -64,7 +64,7 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &params = {});
 bool scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &params, QVariant *value, QString *error = nullptr);
 // Runs one statement on the connection; the error text when it fails.
 bool execOn(const QSqlDatabase &db, const QString &sql, const QVariantMap &params = {}, QString *error = nullptr);
-// Splits a script on semicolons outside literals and comments.
+// Splits a script on semicolons outside literals, comments and trigger bodies.
 QStringList splitStatements(const QString &script);
 // Runs the statements one at a time (inside the caller's transaction, if any).
 bool execBatch(const QSqlDatabase &db, const QStringList &statements, QString *error = nullptr);
