@@ -206,8 +206,10 @@ void explain(QString *error, const QString &what)
 } // namespace
 
 namespace SearchIndex {
-QString narrowing(Column column, const QString &text, const QString &param, QVariantMap *params, const QSqlDatabase &db)
+QString narrowing(Column column, const QString &typed, const QString &param, QVariantMap *params, const QSqlDatabase &db)
 {
+    // the text the LIKE beside will see, once bound
+    const QString text = Sql::withoutControls(typed);
     if (text.isEmpty() || !db.isOpen())
         return {};
     const bool prefix = column == Column::ContactName;

@@ -234,7 +234,6 @@ QString positional(const QString &sql, QStringList *names)
     return out;
 }
 
-namespace {
 // Control characters other than tab and line breaks never reach the
 // database: a NUL matches everything on one backend and fails on another.
 QString withoutControls(const QString &text)
@@ -256,6 +255,7 @@ QString withoutControls(const QString &text)
     return out;
 }
 
+namespace {
 // Values as every backend reads them: yes/no as 1/0, dates as text.
 QVariant bindable(const QVariant &v)
 {

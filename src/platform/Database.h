@@ -78,6 +78,10 @@ qint64 insertRow(const QSqlDatabase &db, const QString &table, const QVariantMap
 bool updateRow(const QSqlDatabase &db, const QString &table, const QVariantMap &values, const QString &keyField,
                qint64 key, QString *error = nullptr, int *rows = nullptr);
 
+// A text as it is bound: without the control characters other than tab and
+// line breaks.
+QString withoutControls(const QString &text);
+
 // Rewrites ":name" markers to "?" and lists the names in order.
 QString positional(const QString &sql, QStringList *names);
 

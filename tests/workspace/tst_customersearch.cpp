@@ -178,6 +178,8 @@ private slots:
             {"backslash", QStringLiteral("\\ Back\\s"), true},
             {"escape character", QStringLiteral("a!b"), false},
             {"blanks inside", QStringLiteral("华 阳 科"), true},
+            {"control character, three left", QStringLiteral("华阳\u0001精"), true},
+            {"control character, two left", QStringLiteral("华\u0001阳"), true},
             {"lower case", QStringLiteral("acme corp"), true},
             {"upper case", QStringLiteral("ACME"), true},
             {"mixed case", QStringLiteral("aCmE wIdGeTs"), true},
@@ -214,7 +216,7 @@ private slots:
             QCOMPARE(statementIds(st), plain);
             any = any || !plain.isEmpty();
             // the index is asked wherever it can help
-            const int characters = text.toUcs4().size();
+            const int characters = Sql::withoutControls(text).toUcs4().size();
             const bool expected = field == 10 || characters >= 3;
             if (narrowed(st) != expected)
                 QFAIL(qPrintable(QStringLiteral("field %1: %2").arg(field).arg(st.sql)));
