@@ -57,6 +57,9 @@ CREATE TABLE t_client (
 );
 -- A customer number names one customer; 0 is a row not yet numbered (import).
 CREATE UNIQUE INDEX ix_client_cltid ON t_client(F_cltID) WHERE F_cltID > 0;
+-- Every row, numbered or not: searches through contacts and products reach
+-- the customers by number.
+CREATE INDEX ix_client_cltid_all ON t_client(F_cltID);
 -- Every column the customer list can show and sort by has an index in the list's
 -- order (NULL first, ties by key), so that a title click reads the index, not the table.
 CREATE INDEX ix_client_code ON t_client(F_code NULLS FIRST, F_ID);
@@ -447,3 +450,14 @@ CREATE TABLE cfg_import (
   F_Field citext CHECK (length(F_Field) <= 100),
   F_iFlag smallint DEFAULT 1
 );
+
+-- Substring search (customer name, address, main products, contact name,
+-- product name): trigram indexes over the text of the columns. A search only
+-- narrows its rows with them and keeps its own LIKE. The program adds them to
+-- a database made without them (SearchIndex).
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+CREATE INDEX search_client_name ON t_client USING gin ((F_name::text) gin_trgm_ops);
+CREATE INDEX search_client_address ON t_client USING gin ((F_address::text) gin_trgm_ops);
+CREATE INDEX search_client_good ON t_client USING gin ((F_good::text) gin_trgm_ops);
+CREATE INDEX search_linkman_name ON t_linkman USING gin ((F_name::text) gin_trgm_ops);
+CREATE INDEX search_goodrec_gdname ON t_GooDrec USING gin ((F_GDname::text) gin_trgm_ops);

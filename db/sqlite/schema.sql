@@ -52,6 +52,9 @@ CREATE TABLE t_client (
 );
 -- A customer number names one customer; 0 is a row not yet numbered (import).
 CREATE UNIQUE INDEX ix_client_cltid ON t_client(F_cltID) WHERE F_cltID > 0;
+-- Every row, numbered or not: searches through contacts and products reach
+-- the customers by number.
+CREATE INDEX ix_client_cltid_all ON t_client(F_cltID);
 CREATE INDEX ix_client_code ON t_client(F_code);
 CREATE INDEX ix_client_name ON t_client(F_name);
 CREATE INDEX ix_client_hangye ON t_client(F_hangye);
@@ -438,3 +441,30 @@ CREATE TABLE cfg_import (
   F_Field VARCHAR(100) COLLATE NOCASE,
   F_iFlag BOOLEAN DEFAULT 1
 );
+
+-- Substring search (customer name, address, main products; product name):
+-- FTS5 trigram indexes that read their text from the tables, kept current by
+-- triggers. A search only narrows its rows with them and keeps its own LIKE.
+-- The program adds them to a database made without them (SearchIndex).
+CREATE VIRTUAL TABLE search_client USING fts5(F_name, F_address, F_good, content='t_client', content_rowid='F_ID', tokenize='trigram');
+CREATE TRIGGER search_client_insert AFTER INSERT ON t_client BEGIN
+  INSERT INTO search_client(rowid, F_name, F_address, F_good) VALUES (new.F_ID, new.F_name, new.F_address, new.F_good);
+END;
+CREATE TRIGGER search_client_delete AFTER DELETE ON t_client BEGIN
+  INSERT INTO search_client(search_client, rowid, F_name, F_address, F_good) VALUES ('delete', old.F_ID, old.F_name, old.F_address, old.F_good);
+END;
+CREATE TRIGGER search_client_update AFTER UPDATE OF F_ID, F_name, F_address, F_good ON t_client BEGIN
+  INSERT INTO search_client(search_client, rowid, F_name, F_address, F_good) VALUES ('delete', old.F_ID, old.F_name, old.F_address, old.F_good);
+  INSERT INTO search_client(rowid, F_name, F_address, F_good) VALUES (new.F_ID, new.F_name, new.F_address, new.F_good);
+END;
+CREATE VIRTUAL TABLE search_goodrec USING fts5(F_GDname, content='t_GooDrec', content_rowid='F_ID', tokenize='trigram');
+CREATE TRIGGER search_goodrec_insert AFTER INSERT ON t_GooDrec BEGIN
+  INSERT INTO search_goodrec(rowid, F_GDname) VALUES (new.F_ID, new.F_GDname);
+END;
+CREATE TRIGGER search_goodrec_delete AFTER DELETE ON t_GooDrec BEGIN
+  INSERT INTO search_goodrec(search_goodrec, rowid, F_GDname) VALUES ('delete', old.F_ID, old.F_GDname);
+END;
+CREATE TRIGGER search_goodrec_update AFTER UPDATE OF F_ID, F_GDname ON t_GooDrec BEGIN
+  INSERT INTO search_goodrec(search_goodrec, rowid, F_GDname) VALUES ('delete', old.F_ID, old.F_GDname);
+  INSERT INTO search_goodrec(rowid, F_GDname) VALUES (new.F_ID, new.F_GDname);
+END;

@@ -1,6 +1,7 @@
 #include "TdmData.h"
 
 #include "CodeNumbering.h"
+#include "SearchIndex.h"
 
 #include "AppConst.h"
 #include "AppState.h"
@@ -81,6 +82,8 @@ bool TdmData::ConnectFromConfig(TfrmSplash *splash)
             splash->setLabel(QStringLiteral("正在连接数据库 ....."));
         }
         ok = Database::open(connectionName(), s, &error);
+        if (ok)
+            UpgradeDatabase(splash);
         if (ok && splash)
             splash->setLabel(QStringLiteral("连接成功，正在登录 ..."));
     }
@@ -97,6 +100,19 @@ bool TdmData::ConnectFromConfig(TfrmSplash *splash)
             Shell::startProgram(SetupToolName());
     }
     return ok;
+}
+
+void TdmData::UpgradeDatabase(TfrmSplash *splash)
+{
+    // A database made by an older version lacks the search index; building it
+    // takes a while on a large database, once. Without it searches still find
+    // the same rows, only slower, so a failure is no reason to stop.
+    const QSqlDatabase db = ADOcnn();
+    if (splash && !SearchIndex::isCurrent(db))
+        splash->setLabel(QStringLiteral("正在建立搜索索引 ....."));
+    QString error;
+    if (!SearchIndex::ensure(db, &error))
+        qWarning("search index not built: %s", qPrintable(error));
 }
 
 // ------------------------------------------------------------------ services

@@ -34,6 +34,9 @@ public:
     // Config.ini, connects, and on failure asks whether to start the setup
     // tool. Sets IsConnected.
     bool ConnectFromConfig(TfrmSplash *splash = nullptr);
+    // Adds to a database made by an older version what this one needs (the
+    // search index); on failure the program goes on without it.
+    void UpgradeDatabase(TfrmSplash *splash = nullptr);
     // Uses a connection already opened under Database's default name.
     void UseOpenConnection();
 

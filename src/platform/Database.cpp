@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -233,7 +234,6 @@ QString positional(const QString &sql, QStringList *names)
     return out;
 }
 
-namespace {
 // Control characters other than tab and line breaks never reach the
 // database: a NUL matches everything on one backend and fails on another.
 QString withoutControls(const QString &text)
@@ -255,6 +255,7 @@ QString withoutControls(const QString &text)
     return out;
 }
 
+namespace {
 // Values as every backend reads them: yes/no as 1/0, dates as text.
 QVariant bindable(const QVariant &v)
 {
@@ -388,6 +389,18 @@ bool execOn(const QSqlDatabase &db, const QString &sql, const QVariantMap &param
     return true;
 }
 
+namespace {
+// A trigger's body holds statements of its own: its semicolons end the
+// trigger only after the closing END.
+bool insideTriggerBody(const QString &statement)
+{
+    static const QRegularExpression trigger(QStringLiteral(R"(^\s*CREATE\s+(TEMP\s+|TEMPORARY\s+)?TRIGGER\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(QStringLiteral(R"(\bEND\s*$)"), QRegularExpression::CaseInsensitiveOption);
+    return trigger.match(statement).hasMatch() && !end.match(statement).hasMatch();
+}
+} // namespace
+
 QStringList splitStatements(const QString &script)
 {
     QStringList out;
@@ -416,7 +429,7 @@ QStringList splitStatements(const QString &script)
             i = (eol < 0 ? n : eol) - 1;
             continue;
         }
-        if (c == QLatin1Char(';')) {
+        if (c == QLatin1Char(';') && !insideTriggerBody(cur)) {
             if (!cur.trimmed().isEmpty())
                 out.append(cur.trimmed());
             cur.clear();

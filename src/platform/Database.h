@@ -70,7 +70,7 @@ void setObserver(Observer observer);
 bool scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &params, QVariant *value, QString *error = nullptr);
 // Runs one statement on the connection; the error text when it fails.
 bool execOn(const QSqlDatabase &db, const QString &sql, const QVariantMap &params = {}, QString *error = nullptr);
-// Splits a script on semicolons outside literals and comments.
+// Splits a script on semicolons outside literals, comments and trigger bodies.
 QStringList splitStatements(const QString &script);
 // Runs the statements one at a time (inside the caller's transaction, if any).
 bool execBatch(const QSqlDatabase &db, const QStringList &statements, QString *error = nullptr);
@@ -83,6 +83,10 @@ qint64 insertRow(const QSqlDatabase &db, const QString &table, const QVariantMap
 // the statement fails; a row that is not there is no failure (*rows says 0).
 bool updateRow(const QSqlDatabase &db, const QString &table, const QVariantMap &values, const QString &keyField,
                qint64 key, QString *error = nullptr, int *rows = nullptr);
+
+// A text as it is bound: without the control characters other than tab and
+// line breaks.
+QString withoutControls(const QString &text);
 
 // Rewrites ":name" markers to "?" and lists the names in order.
 QString positional(const QString &sql, QStringList *names);

@@ -1,17 +1,22 @@
 #include "CustomerQuery.h"
 
 #include "app/SalespersonScope.h"
+#include "app/SearchIndex.h"
 #include "platform/Format.h"
 #include "platform/SqlDialect.h"
 #include "refdata/CategoryTree.h"
 
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 enum class Match { Anywhere, Prefix, Equal };
 
-// Appends "and COALESCE(column,'') like :p" (or "column = :p") for a non-empty value.
-void addText(QString &sql, QVariantMap &params, const QString &column, const QString &value, Match match)
+// Appends "and COALESCE(column,'') like :p" (or "column = :p") for a non-empty
+// value; a column of the search index gets the index's narrowing beside it.
+void addText(QString &sql, QVariantMap &params, const QString &column, const QString &value, Match match,
+             std::optional<SearchIndex::Column> indexed = std::nullopt)
 {
     const QString v = value.trimmed();
     if (v.isEmpty())
@@ -24,6 +29,8 @@ void addText(QString &sql, QVariantMap &params, const QString &column, const QSt
     sql += QStringLiteral("and COALESCE(%1,'') like :%2%3 ").arg(column, p, SqlDialect::likeEscapeClause());
     const QString escaped = SqlDialect::escapeLike(v);
     params.insert(p, match == Match::Anywhere ? QLatin1Char('%') + escaped + QLatin1Char('%') : escaped + QLatin1Char('%'));
+    if (indexed)
+        sql += SearchIndex::narrowing(*indexed, v, p + QStringLiteral("index"), &params);
 }
 
 // Bounds on a date column; the upper bound takes in the whole of its day.
@@ -92,24 +99,26 @@ SqlStatement CustomerFilter::statement() const
     const QString t = searchText.trimmed();
     if (!t.isEmpty()) {
         switch (searchField) {
-        case 0: addText(sql, params, QStringLiteral("f_name"), t, Match::Anywhere); break;
+        case 0: addText(sql, params, QStringLiteral("f_name"), t, Match::Anywhere, SearchIndex::Column::CustomerName); break;
         case 1: addText(sql, params, QStringLiteral("f_code"), t, Match::Prefix); break;
         case 2: addText(sql, params, QStringLiteral("f_city"), t, Match::Prefix); break;
-        case 3: addText(sql, params, QStringLiteral("f_address"), t, Match::Anywhere); break;
+        case 3: addText(sql, params, QStringLiteral("f_address"), t, Match::Anywhere, SearchIndex::Column::CustomerAddress); break;
         case 4: addText(sql, params, QStringLiteral("f_phone"), t, Match::Prefix); break;
         case 5: addText(sql, params, QStringLiteral("f_fax"), t, Match::Prefix); break;
         case 6: addText(sql, params, QStringLiteral("f_postcode"), t, Match::Prefix); break;
         case 7: addText(sql, params, QStringLiteral("f_enrol"), t, Match::Prefix); break;
         case 8: addText(sql, params, QStringLiteral("f_shuihao"), t, Match::Prefix); break;
-        case 9: addText(sql, params, QStringLiteral("f_good"), t, Match::Anywhere); break;
+        case 9: addText(sql, params, QStringLiteral("f_good"), t, Match::Anywhere, SearchIndex::Column::CustomerProducts); break;
         case 10: // customers with a contact whose name begins with the text
-            sql += QStringLiteral("and f_cltID in (select F_cltID from t_linkman where COALESCE(F_name,'') like :contact%1) ")
-                       .arg(SqlDialect::likeEscapeClause());
+            sql += QStringLiteral("and f_cltID in (select F_cltID from t_linkman where COALESCE(F_name,'') like :contact%1 %2) ")
+                       .arg(SqlDialect::likeEscapeClause(),
+                            SearchIndex::narrowing(SearchIndex::Column::ContactName, t, QStringLiteral("contactIndex"), &params));
             params.insert(QStringLiteral("contact"), SqlDialect::escapeLike(t) + QLatin1Char('%'));
             break;
         case 11: // customers using a product of that name
-            sql += QStringLiteral("and f_cltID in (select F_cltID from t_GooDrec where COALESCE(F_GDname,'') like :goods%1) ")
-                       .arg(SqlDialect::likeEscapeClause());
+            sql += QStringLiteral("and f_cltID in (select F_cltID from t_GooDrec where COALESCE(F_GDname,'') like :goods%1 %2) ")
+                       .arg(SqlDialect::likeEscapeClause(),
+                            SearchIndex::narrowing(SearchIndex::Column::ProductName, t, QStringLiteral("goodsIndex"), &params));
             params.insert(QStringLiteral("goods"), QLatin1Char('%') + SqlDialect::escapeLike(t) + QLatin1Char('%'));
             break;
         default:
@@ -145,7 +154,7 @@ SqlStatement CustomerSearch::statement() const
     sql = QStringLiteral("select * from t_client where (1=1) ");
     sql += SalespersonScope::whereFragment(QStringLiteral("F_empName"), &params);
 
-    addText(sql, params, QStringLiteral("F_name"), name, Match::Anywhere);
+    addText(sql, params, QStringLiteral("F_name"), name, Match::Anywhere, SearchIndex::Column::CustomerName);
     addText(sql, params, QStringLiteral("F_code"), code, Match::Prefix);
     addText(sql, params, QStringLiteral("F_type"), type, Match::Equal);
     addText(sql, params, QStringLiteral("F_hangye"), industry, Match::Prefix);
@@ -154,9 +163,9 @@ SqlStatement CustomerSearch::statement() const
     addText(sql, params, QStringLiteral("F_province"), province, Match::Equal);
     addText(sql, params, QStringLiteral("F_city"), city, Match::Anywhere);
     addText(sql, params, QStringLiteral("F_postcode"), postcode, Match::Prefix);
-    addText(sql, params, QStringLiteral("F_address"), address, Match::Anywhere);
+    addText(sql, params, QStringLiteral("F_address"), address, Match::Anywhere, SearchIndex::Column::CustomerAddress);
     addText(sql, params, QStringLiteral("F_phone"), phone, Match::Anywhere);
-    addText(sql, params, QStringLiteral("F_good"), goods, Match::Anywhere);
+    addText(sql, params, QStringLiteral("F_good"), goods, Match::Anywhere, SearchIndex::Column::CustomerProducts);
     addText(sql, params, QStringLiteral("F_empName"), salesperson, Match::Equal);
     addText(sql, params, QStringLiteral("F_xuqiu"), needs, Match::Anywhere);
     addText(sql, params, QStringLiteral("F_mem"), memo, Match::Anywhere);

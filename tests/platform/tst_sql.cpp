@@ -23,6 +23,13 @@ private slots:
     {
         const QStringList s = Sql::splitStatements("create table a(x int);\n-- note; here\ninsert into a values('x;y''z');;\n");
         QCOMPARE(s, (QStringList{"create table a(x int)", "insert into a values('x;y''z')"}));
+        // a trigger's body ends with its END, not with its first statement
+        const QStringList t = Sql::splitStatements("CREATE TRIGGER t AFTER INSERT ON a BEGIN\n  insert into b values(new.x);\n"
+                                                   "  delete from c where y = 'end;';\nEND;\ncreate temp trigger u after delete "
+                                                   "on a begin delete from b; end;drop table a;");
+        QCOMPARE(t, (QStringList{"CREATE TRIGGER t AFTER INSERT ON a BEGIN\n  insert into b values(new.x);\n"
+                                 "  delete from c where y = 'end;';\nEND",
+                                 "create temp trigger u after delete on a begin delete from b; end", "drop table a"}));
     }
 
     void likeEscaping()

@@ -134,7 +134,9 @@ QMap<QString, QStringList> columnsOf(const QSqlDatabase &db)
 {
     QMap<QString, QStringList> out;
     for (const QString &table : db.tables(QSql::Tables)) {
-        if (table.startsWith(QLatin1String("sqlite_")))
+        // the search index's FTS5 tables are SQLite's way of indexing columns
+        // that the other backends index in place
+        if (table.startsWith(QLatin1String("sqlite_")) || table.startsWith(QLatin1String("search_")))
             continue;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("select * from %1 where 1=0").arg(table)))
