@@ -1,6 +1,7 @@
 #include "TdmData.h"
 
 #include "CodeNumbering.h"
+#include "ListIndexes.h"
 #include "SearchIndex.h"
 
 #include "AppConst.h"
@@ -113,6 +114,11 @@ void TdmData::UpgradeDatabase(TfrmSplash *splash)
     QString error;
     if (!SearchIndex::ensure(db, &error))
         qWarning("search index not built: %s", qPrintable(error));
+    // and the indexes a title click of the customer list sorts by
+    if (splash && !ListIndexes::missing(db).isEmpty())
+        splash->setLabel(QStringLiteral("正在建立排序索引 ....."));
+    if (!ListIndexes::ensure(db, &error))
+        qWarning("sort indexes not built: %s", qPrintable(error));
 }
 
 // ------------------------------------------------------------------ services

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/ListIndexes.h"
 #include "app/SearchIndex.h"
 #include "app/TdmData.h"
 #include "platform/Config.h"
@@ -333,6 +334,44 @@ private slots:
             QVERIFY(SearchIndex::ensure(dm.ADOcnn()));
             QCOMPARE(searchObjects(t), before);
         }
+    }
+
+    // The indexes a title click sorts by: an older database, without them or
+    // with PostgreSQL's plain ones, gets those the schema script makes.
+    void olderDatabaseGetsTheSortIndexes_data() { addBackendRows(); }
+    void olderDatabaseGetsTheSortIndexes()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend, false);
+        const auto clientIndexes = [&] {
+            QSqlQuery q(t.db());
+            const bool ok = q.exec(backend == Backend::Sqlite
+                                       ? QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = 't_client'")
+                                       : QStringLiteral("select indexname, indexdef from pg_indexes where schemaname = current_schema() "
+                                                        "and tablename = 't_client'"));
+            QStringList out;
+            while (ok && q.next())
+                out.append(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString().simplified());
+            out.sort();
+            return out;
+        };
+        const QStringList before = clientIndexes();
+        QVERIFY(before.join(QString()).contains(QStringLiteral("ix_client_s_city")));
+        QVERIFY(ListIndexes::missing(t.db()).isEmpty());
+        QVERIFY(t.exec("DROP INDEX ix_client_s_city"));
+        QVERIFY(t.exec("DROP INDEX ix_client_s_rq2"));
+        if (backend == Backend::Psql) {
+            QVERIFY(t.exec("DROP INDEX ix_client_inuse"));
+            QVERIFY(t.exec("DROP INDEX ix_client_name"));
+            QVERIFY(t.exec("CREATE INDEX ix_client_name ON t_client(F_name)"));
+        }
+        QVERIFY(!ListIndexes::missing(t.db()).isEmpty());
+        Database::close(TdmData::connectionName());
+        Script s;
+        TdmData dm;
+        QVERIFY(dm.ConnectFromConfig());
+        QVERIFY(ListIndexes::missing(dm.ADOcnn()).isEmpty());
+        QCOMPARE(clientIndexes(), before);
     }
 
     // Around a bulk load the index is not kept; the searches meanwhile do
