@@ -1,22 +1,62 @@
 #include "BatchInserter.h"
 
+#include "platform/Database.h"
+
+#include <QSqlDriver>
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 namespace {
 // Within what every backend accepts in one statement: SQLite's default of 999
 // variables, SQL Server's 2100 parameters and 1000 rows of VALUES.
 constexpr int kMaxParams = 999;
 constexpr int kMaxRows = 200;
+// PostgreSQL takes far more, and every statement is a round trip to the server.
+constexpr int kMaxPsqlParams = 30000;
+constexpr int kMaxPsqlRows = 1000;
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+QVariant toVariant(Cell::Kind kind, qint64 integer, double real, QByteArrayView text)
+{
+    switch (kind) {
+    case Cell::Null:
+        return QVariant(QMetaType::fromType<QString>());
+    case Cell::Integer:
+        return QVariant(integer);
+    case Cell::Real:
+        return QVariant(real);
+    case Cell::Text:
+        break;
+    }
+    return QVariant(QString::fromUtf8(text));
+}
 } // namespace
 
 BatchInserter::BatchInserter(const QSqlDatabase &db, const QString &table, const QStringList &columns)
     : m_db(db), m_table(table), m_columns(columns)
 {
-    m_rowsPerStatement = qBound(1, kMaxParams / qMax(1, int(columns.size())), kMaxRows);
-    m_pending.reserve(m_rowsPerStatement * columns.size());
+    const int n = qMax(1, int(columns.size()));
+    if (Database::dialectOf(db).backend() == Backend::Psql)
+        m_rowsPerStatement = qBound(1, kMaxPsqlParams / n, kMaxPsqlRows);
+    else
+        m_rowsPerStatement = qBound(1, kMaxParams / n, kMaxRows);
+    m_sqlite = sqliteHandle(db);
+    m_values.reserve(size_t(m_rowsPerStatement) * size_t(columns.size()));
 }
 
-BatchInserter::~BatchInserter() = default;
+BatchInserter::~BatchInserter()
+{
+    if (m_sqliteFull)
+        sqlite3_finalize(m_sqliteFull);
+}
 
 QString BatchInserter::statement(int rows) const
 {
@@ -31,10 +71,140 @@ QString BatchInserter::statement(int rows) const
     return QStringLiteral("insert into %1 (%2) values %3").arg(m_table, m_columns.join(QLatin1Char(',')), all.join(QLatin1Char(',')));
 }
 
+void BatchInserter::hold(const Cell &cell)
+{
+    Value v;
+    v.kind = cell.kind();
+    v.size = 0;
+    switch (cell.kind()) {
+    case Cell::Null:
+        v.integer = 0;
+        break;
+    case Cell::Integer:
+        v.integer = cell.integer();
+        break;
+    case Cell::Real:
+        v.real = cell.real();
+        break;
+    case Cell::Text:
+        v.offset = m_text.size();
+        v.size = cell.text().size();
+        m_text.append(cell.text());
+        break;
+    }
+    m_values.push_back(v);
+}
+
+bool BatchInserter::rowDone()
+{
+    if (qsizetype(m_values.size()) >= qsizetype(m_rowsPerStatement) * m_columns.size())
+        return write(m_rowsPerStatement);
+    return true;
+}
+
+bool BatchInserter::add(std::initializer_list<Cell> row)
+{
+    if (qsizetype(row.size()) != m_columns.size()) {
+        m_error = QStringLiteral("%1: %2 values for %3 columns").arg(m_table).arg(row.size()).arg(m_columns.size());
+        return false;
+    }
+    for (const Cell &c : row)
+        hold(c);
+    return rowDone();
+}
+
+bool BatchInserter::addValues(const QVariantList &row)
+{
+    if (row.size() != m_columns.size()) {
+        m_error = QStringLiteral("%1: %2 values for %3 columns").arg(m_table).arg(row.size()).arg(m_columns.size());
+        return false;
+    }
+    for (const QVariant &v : row) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            hold(Cell(int(v.toLongLong())));
+            break;
+        case QMetaType::Double:
+            hold(Cell(v.toDouble()));
+            break;
+        default: {
+            const QString text = v.toString();
+            hold(v.isNull() || text.isNull() ? Cell() : Cell(text.toUtf8()));
+        }
+        }
+    }
+    return rowDone();
+}
+
+bool BatchInserter::flush()
+{
+    const int rows = int(m_values.size() / qMax(qsizetype(1), m_columns.size()));
+    return write(rows);
+}
+
 bool BatchInserter::write(int rows)
 {
     if (rows == 0)
         return true;
+    if (!(m_sqlite ? writeSqlite(rows) : writeQt(rows)))
+        return false;
+    m_written += rows;
+    m_values.clear();
+    m_text.clear();
+    return true;
+}
+
+bool BatchInserter::writeSqlite(int rows)
+{
+    auto fail = [&] {
+        m_error = QStringLiteral("%1: %2").arg(m_table, QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
+        return false;
+    };
+    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt *partial = nullptr;
+    if (rows == m_rowsPerStatement) {
+        if (!m_sqliteFull
+            && sqlite3_prepare_v3(m_sqlite, statement(rows).toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_sqliteFull, nullptr)
+                   != SQLITE_OK)
+            return fail();
+        st = m_sqliteFull;
+    } else {
+        if (sqlite3_prepare_v2(m_sqlite, statement(rows).toUtf8().constData(), -1, &partial, nullptr) != SQLITE_OK)
+            return fail();
+        st = partial;
+    }
+    // the texts stay put in m_text until the statement has run
+    const char *text = m_text.constData();
+    int i = 1;
+    for (const Value &v : m_values) {
+        switch (v.kind) {
+        case Cell::Null:
+            sqlite3_bind_null(st, i);
+            break;
+        case Cell::Integer:
+            sqlite3_bind_int64(st, i, v.integer);
+            break;
+        case Cell::Real:
+            sqlite3_bind_double(st, i, v.real);
+            break;
+        case Cell::Text:
+            sqlite3_bind_text(st, i, text + v.offset, int(v.size), SQLITE_STATIC);
+            break;
+        }
+        ++i;
+    }
+    const int rc = sqlite3_step(st);
+    const bool ok = rc == SQLITE_DONE || fail();
+    sqlite3_reset(st);
+    if (partial)
+        sqlite3_finalize(partial);
+    return ok;
+}
+
+bool BatchInserter::writeQt(int rows)
+{
     QSqlQuery partial(m_db);
     QSqlQuery *q = &partial;
     if (rows == m_rowsPerStatement) {
@@ -51,32 +221,14 @@ bool BatchInserter::write(int rows)
         m_error = partial.lastError().text();
         return false;
     }
-    const int n = rows * int(m_columns.size());
-    for (int i = 0; i < n; ++i)
-        q->bindValue(i, m_pending.at(i));
+    int i = 0;
+    for (const Value &v : m_values) {
+        q->bindValue(i++, toVariant(v.kind, v.kind == Cell::Integer ? v.integer : 0, v.kind == Cell::Real ? v.real : 0,
+                                    v.kind == Cell::Text ? QByteArrayView(m_text.constData() + v.offset, v.size) : QByteArrayView()));
+    }
     if (!q->exec()) {
         m_error = QStringLiteral("%1: %2").arg(m_table, q->lastError().text());
         return false;
     }
-    m_written += rows;
-    m_pending.clear();
     return true;
-}
-
-bool BatchInserter::add(const QVariantList &row)
-{
-    if (row.size() != m_columns.size()) {
-        m_error = QStringLiteral("%1: %2 values for %3 columns").arg(m_table).arg(row.size()).arg(m_columns.size());
-        return false;
-    }
-    m_pending.append(row);
-    if (m_pending.size() >= m_rowsPerStatement * m_columns.size())
-        return write(m_rowsPerStatement);
-    return true;
-}
-
-bool BatchInserter::flush()
-{
-    const int rows = int(m_pending.size() / qMax(1, int(m_columns.size())));
-    return write(rows);
 }
