@@ -232,3 +232,67 @@ bool BatchInserter::writeQt(int rows)
     }
     return true;
 }
+
+DeferredIndexes::DeferredIndexes(const QSqlDatabase &db, const QStringList &tables) : m_db(db), m_tables(tables) {}
+
+QStringList DeferredIndexes::names() const
+{
+    QStringList out;
+    for (const auto &ix : m_dropped)
+        out.append(ix.first);
+    return out;
+}
+
+bool DeferredIndexes::drop(QString *error)
+{
+    m_dropped.clear();
+    QString sql;
+    QStringList tables;
+    switch (Database::dialectOf(m_db).backend()) {
+    case Backend::Sqlite:
+        // indexes SQLite makes for UNIQUE and PRIMARY KEY have no text
+        sql = QStringLiteral("select name, sql from sqlite_master where type = 'index' and sql is not null "
+                             "and lower(tbl_name) in (%1) order by name");
+        break;
+    case Backend::Psql:
+        // those that belong to constraints go with them
+        sql = QStringLiteral("select indexname, indexdef from pg_indexes where schemaname = current_schema() "
+                             "and lower(tablename) in (%1) and indexname not in "
+                             "(select conname from pg_constraint where connamespace = current_schema()::regnamespace) "
+                             "order by indexname");
+        break;
+    case Backend::Mssql:
+        return true;
+    }
+    for (const QString &t : m_tables)
+        tables.append(SqlDialect::quote(t.toLower()));
+    QSqlQuery q(m_db);
+    if (!q.exec(sql.arg(tables.join(QLatin1Char(','))))) {
+        *error = Sql::errorText(q.lastError());
+        return false;
+    }
+    while (q.next())
+        m_dropped.append({q.value(0).toString(), q.value(1).toString()});
+    for (const auto &ix : std::as_const(m_dropped)) {
+        QString name = ix.first;
+        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        if (!q.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name))) {
+            *error = Sql::errorText(q.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeferredIndexes::rebuild(QString *error)
+{
+    QSqlQuery q(m_db);
+    for (const auto &ix : std::as_const(m_dropped)) {
+        if (!q.exec(ix.second)) {
+            *error = QStringLiteral("%1: %2").arg(ix.first, Sql::errorText(q.lastError()));
+            return false;
+        }
+    }
+    m_dropped.clear();
+    return true;
+}

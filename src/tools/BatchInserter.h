@@ -97,3 +97,25 @@ private:
     QString m_error;
     qint64 m_written = 0;
 };
+
+// Secondary indexes of some tables, dropped before a bulk load and made again
+// after it: building an index once from all rows is much faster than keeping
+// it up to date row by row. The definitions are read from the database, so
+// whatever the schema script says is what comes back. Use it inside the
+// load's transaction; SQL Server keeps its indexes (no definitions to read
+// back as text).
+class DeferredIndexes
+{
+public:
+    DeferredIndexes(const QSqlDatabase &db, const QStringList &tables);
+
+    bool drop(QString *error);
+    bool rebuild(QString *error);
+    // the names of the dropped indexes, for the tests
+    QStringList names() const;
+
+private:
+    QSqlDatabase m_db;
+    QStringList m_tables;
+    QList<QPair<QString, QString>> m_dropped; // name, definition
+};

@@ -397,6 +397,8 @@ DemoData::DemoData(const QSqlDatabase &db, Options options) : m_db(db), m_option
         m_state[0] = 1;
 }
 
+DemoData::~DemoData() = default;
+
 quint32 DemoData::next()
 {
     auto rotl = [](quint32 v, int k) { return (v << k) | (v >> (32 - k)); };
@@ -975,6 +977,29 @@ bool DemoData::writeCustomers(QString *error)
     return true;
 }
 
+// The tables the demo data fills.
+const QStringList &DemoData::tables()
+{
+    static const QStringList list = {"t_employee", "t_goods", "t_client", "t_linkman", "t_LXrec", "t_BJrec", "t_HTrec",
+                                     "t_XSrec", "t_XSdetail", "t_HFrec", "t_TSrec", "t_GooDrec", "t_TXrec", "LdCltRec",
+                                     "t_CJrec"};
+    return list;
+}
+
+// Whatever the database keeps up to date row by row and can make again from
+// the rows is put aside here before the rows go in, and made again in
+// afterBulkLoad(), inside the same transaction.
+bool DemoData::beforeBulkLoad(QString *error)
+{
+    m_indexes = std::make_unique<DeferredIndexes>(m_db, tables());
+    return m_indexes->drop(error);
+}
+
+bool DemoData::afterBulkLoad(QString *error)
+{
+    return m_indexes->rebuild(error);
+}
+
 bool DemoData::generate(QString *error)
 {
     QString err;
@@ -982,8 +1007,9 @@ bool DemoData::generate(QString *error)
     if (m_options.customers <= 0)
         return true;
     Transaction tr(m_db);
-    const bool ok = loadReferenceData(&err) && writeEmployees(&err) && writeGoods(&err)
-                    && writeCustomers(&err) && tr.commit(&err);
+    const bool ok = loadReferenceData(&err) && beforeBulkLoad(&err) && writeEmployees(&err) && writeGoods(&err)
+                    && writeCustomers(&err) && afterBulkLoad(&err) && tr.commit(&err);
+    m_indexes.reset();
     if (!ok && error)
         *error = err == stoppedError() ? err : QStringLiteral("演示数据生成失败：%1").arg(err);
     return ok;

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class DeferredIndexes;
 
 // Realistic demo data for a freshly seeded database: employees, goods and
 // customers (Chinese companies in matching provinces and cities, industries
@@ -45,6 +48,7 @@ public:
     };
 
     DemoData(const QSqlDatabase &db, Options options);
+    ~DemoData();
 
     // called now and then with the customers written so far; answering false
     // stops the work, and nothing of it is kept
@@ -54,6 +58,8 @@ public:
     // Writes everything inside one transaction; nothing is left when it fails.
     bool generate(QString *error);
     const Counts &counts() const { return m_counts; }
+    // The tables it writes to.
+    static const QStringList &tables();
 
 private:
     quint32 next();
@@ -71,6 +77,8 @@ private:
     QDate dayBetween(const QDate &from, const QDate &to);
 
     bool loadReferenceData(QString *error);
+    bool beforeBulkLoad(QString *error);
+    bool afterBulkLoad(QString *error);
     bool writeEmployees(QString *error);
     bool writeGoods(QString *error);
     bool writeCustomers(QString *error);
@@ -92,4 +100,5 @@ private:
         double price;
     };
     QList<Goods> m_goods;
+    std::unique_ptr<DeferredIndexes> m_indexes;
 };

@@ -165,6 +165,21 @@ QMap<QString, QStringList> referenceColumns()
     return out;
 }
 
+// The indexes of the schema in an open database, in lower case.
+QStringList indexesOf(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(Database::dialectOf(db).backend() == Backend::Psql
+                    ? QStringLiteral("select indexname from pg_indexes where schemaname = current_schema() and indexname like 'ix!_%' escape '!'")
+                    : QStringLiteral("select name from sqlite_master where type = 'index' and name like 'ix!_%' escape '!'")))
+        qWarning("%s", qPrintable(q.lastError().text()));
+    QStringList indexes;
+    while (q.next())
+        indexes.append(q.value(0).toString().toLower());
+    indexes.sort();
+    return indexes;
+}
+
 QStringList referenceIndexes()
 {
     QStringList out;
@@ -216,15 +231,7 @@ private slots:
             QCOMPARE(actual.value(it.key()), it.value());
 
         // the indexes, the unique customer number among them
-        QSqlQuery q(db);
-        QVERIFY(q.exec(backend == Backend::Psql
-                           ? QStringLiteral("select indexname from pg_indexes where schemaname = current_schema() and indexname like 'ix!_%' escape '!'")
-                           : QStringLiteral("select name from sqlite_master where type = 'index' and name like 'ix!_%' escape '!'")));
-        QStringList indexes;
-        while (q.next())
-            indexes.append(q.value(0).toString().toLower());
-        indexes.sort();
-        QCOMPARE(indexes, referenceIndexes());
+        QCOMPARE(indexesOf(db), referenceIndexes());
 
         // seed rows
         QCOMPARE(t.count("select count(*) from SysInfo"), 1);
@@ -303,6 +310,12 @@ private slots:
         QVERIFY(t.open().isOpen());
         const int n = customers;
         const QDate today = t.options.today;
+
+        // the indexes put aside for the load are all back
+        QCOMPARE(indexesOf(Database::connection("check")), referenceIndexes());
+        QString refused;
+        QVERIFY(!Sql::execOn(Database::connection("check"), "insert into t_client(F_cltID) values(:n)", {{"n", n}}, &refused));
+        QVERIFY2(Sql::isUniqueViolation(refused), qPrintable(refused));
 
         // customers numbered 1..N with unique dated codes
         QCOMPARE(t.count("select count(*) from t_client"), n);
@@ -403,6 +416,53 @@ private slots:
         QVERIFY(!a.isEmpty());
         QCOMPARE(fingerprint(7), a);
         QVERIFY(fingerprint(8) != a);
+    }
+
+    // A run on an existing database that is stopped, or that fails when the
+    // indexes put aside for the load are made again, leaves it as it was:
+    // its rows and its indexes.
+    void failedDemoDataLeavesTheDatabaseAsItWas_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("sqlite, stopped") << "sqlite" << true;
+        QTest::newRow("sqlite, customer number taken") << "sqlite" << false;
+        QTest::newRow("psql, stopped") << "psql" << true;
+        QTest::newRow("psql, customer number taken") << "psql" << false;
+    }
+    void failedDemoDataLeavesTheDatabaseAsItWas()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        QFETCH(bool, stop);
+        Target t(backend);
+        QVERIFY(t.create());
+        QSqlDatabase db = t.open();
+        QVERIFY(db.isOpen());
+        // a customer numbered by hand, whose number the demo data also uses
+        QVERIFY(Sql::execOn(db, "insert into t_client(F_cltID, F_code, F_name) values(250, 'X1', 'kept')"));
+        QMap<QString, int> before;
+        for (const QString &table : DemoData::tables())
+            before[table] = t.count(QString("select count(*) from %1").arg(table));
+
+        DemoData::Options o;
+        o.customers = stop ? 1200 : 400;
+        o.today = t.options.today;
+        DemoData demo(db, o);
+        int asked = 0;
+        // stopped once rows of every kind have been written
+        demo.setProgress([&](int, int) { return !(stop && ++asked == 2); });
+        QString error;
+        QVERIFY(!demo.generate(&error));
+        if (stop) {
+            QCOMPARE(error, DemoData::stoppedError());
+            QCOMPARE(asked, 2);
+        } else {
+            QVERIFY2(error.contains(QStringLiteral("演示数据生成失败")) && Sql::isUniqueViolation(error), qPrintable(error));
+        }
+        for (const QString &table : DemoData::tables())
+            QCOMPARE(t.count(QString("select count(*) from %1").arg(table)), before.value(table));
+        QCOMPARE(t.count("select count(*) from t_client where F_cltID = 250 and F_name = 'kept'"), 1);
+        QCOMPARE(indexesOf(db), referenceIndexes());
     }
 
     void existingDatabaseIsRefusedWithoutForce_data() { addBackendRows(); }
