@@ -12,9 +12,8 @@ namespace {
 // variables, SQL Server's 2100 parameters and 1000 rows of VALUES.
 constexpr int kMaxParams = 999;
 constexpr int kMaxRows = 200;
-// PostgreSQL takes far more, and every statement is a round trip to the server.
-constexpr int kMaxPsqlParams = 30000;
-constexpr int kMaxPsqlRows = 1000;
+// PostgreSQL gets its rows as one JSON value per statement (a few MB)
+constexpr int kPsqlRows = 2000;
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
@@ -44,11 +43,13 @@ BatchInserter::BatchInserter(const QSqlDatabase &db, const QString &table, const
     : m_db(db), m_table(table), m_columns(columns)
 {
     const int n = qMax(1, int(columns.size()));
-    if (Database::dialectOf(db).backend() == Backend::Psql)
-        m_rowsPerStatement = qBound(1, kMaxPsqlParams / n, kMaxPsqlRows);
-    else
-        m_rowsPerStatement = qBound(1, kMaxParams / n, kMaxRows);
+    m_psql = Database::dialectOf(db).backend() == Backend::Psql;
+    m_rowsPerStatement = m_psql ? kPsqlRows : qBound(1, kMaxParams / n, kMaxRows);
     m_sqlite = sqliteHandle(db);
+    // the keys of the JSON rows: the column names as PostgreSQL keeps them
+    if (m_psql)
+        for (const QString &c : columns)
+            m_jsonKeys.append('"' + c.toLower().toUtf8() + "\":");
     m_values.reserve(size_t(m_rowsPerStatement) * size_t(columns.size()));
 }
 
@@ -148,7 +149,7 @@ bool BatchInserter::write(int rows)
 {
     if (rows == 0)
         return true;
-    if (!(m_sqlite ? writeSqlite(rows) : writeQt(rows)))
+    if (!(m_sqlite ? writeSqlite(rows) : m_psql ? writePsql(rows) : writeQt(rows)))
         return false;
     m_written += rows;
     m_values.clear();
@@ -228,6 +229,80 @@ bool BatchInserter::writeQt(int rows)
     }
     if (!q->exec()) {
         m_error = QStringLiteral("%1: %2").arg(m_table, q->lastError().text());
+        return false;
+    }
+    return true;
+}
+
+// One parameter whatever the number of rows: a JSON array of objects that
+// PostgreSQL turns into rows of the table, each value read by the column's
+// own type as if typed in. Much less for the server to parse and plan than
+// thousands of parameters.
+bool BatchInserter::writePsql(int rows)
+{
+    if (!m_full) {
+        const QString cols = m_columns.join(QLatin1Char(','));
+        m_full = std::make_unique<QSqlQuery>(m_db);
+        if (!m_full->prepare(QStringLiteral("insert into %1 (%2) select %2 from json_populate_recordset(null::%1, cast(? as json))")
+                                 .arg(m_table, cols))) {
+            m_error = QStringLiteral("%1: %2").arg(m_table, m_full->lastError().text());
+            m_full.reset();
+            return false;
+        }
+    }
+    const int columns = int(m_columns.size());
+    QByteArray json;
+    json.reserve(m_text.size() + qsizetype(m_values.size()) * 24 + 2);
+    json += '[';
+    for (int r = 0; r < rows; ++r) {
+        json += r ? ",{" : "{";
+        for (int c = 0; c < columns; ++c) {
+            const Value &v = m_values[size_t(r) * size_t(columns) + size_t(c)];
+            if (c)
+                json += ',';
+            json += m_jsonKeys.at(c);
+            switch (v.kind) {
+            case Cell::Null:
+                json += "null";
+                break;
+            case Cell::Integer:
+                json += QByteArray::number(v.integer);
+                break;
+            case Cell::Real:
+                // the shortest text that reads back as the same double
+                if (qIsFinite(v.real))
+                    json += QByteArray::number(v.real, 'g', QLocale::FloatingPointShortest);
+                else
+                    json += qIsNaN(v.real) ? "\"NaN\"" : v.real > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+                break;
+            case Cell::Text: {
+                json += '"';
+                const char *p = m_text.constData() + v.offset;
+                for (qsizetype i = 0; i < v.size; ++i) {
+                    const char ch = p[i];
+                    if (ch == '"' || ch == '\\') {
+                        json += '\\';
+                        json += ch;
+                    } else if (uchar(ch) < 0x20) {
+                        static const char hex[] = "0123456789abcdef";
+                        json += "\\u00";
+                        json += hex[uchar(ch) >> 4];
+                        json += hex[uchar(ch) & 15];
+                    } else {
+                        json += ch;
+                    }
+                }
+                json += '"';
+                break;
+            }
+            }
+        }
+        json += '}';
+    }
+    json += ']';
+    m_full->bindValue(0, QString::fromUtf8(json));
+    if (!m_full->exec()) {
+        m_error = QStringLiteral("%1: %2").arg(m_table, m_full->lastError().text());
         return false;
     }
     return true;

@@ -82,6 +82,7 @@ private:
     QString statement(int rows) const;
     bool write(int rows);
     bool writeSqlite(int rows);
+    bool writePsql(int rows);
     bool writeQt(int rows);
 
     QSqlDatabase m_db;
@@ -91,6 +92,8 @@ private:
     // the rows not yet written: their values, and the bytes of their texts
     std::vector<Value> m_values;
     QByteArray m_text;
+    bool m_psql = false;
+    QByteArrayList m_jsonKeys;
     sqlite3 *m_sqlite = nullptr;
     sqlite3_stmt *m_sqliteFull = nullptr;
     std::unique_ptr<QSqlQuery> m_full;

@@ -2,12 +2,14 @@
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "support/TestSupport.h"
+#include "tools/BatchInserter.h"
 #include "tools/ConnectionSettings.h"
 #include "tools/DatabaseCreator.h"
 #include "tools/DemoData.h"
 #include "tools/SchemaSetup.h"
 #include "tools/SetupCommandLine.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -178,6 +180,42 @@ QStringList indexesOf(const QSqlDatabase &db)
         indexes.append(q.value(0).toString().toLower());
     indexes.sort();
     return indexes;
+}
+
+// The rows of a table as text, ordered by key, alike on every backend: a date
+// as yyyy-MM-dd (with the time when it has one), a number by its value.
+QStringList rowsOf(const QSqlDatabase &db, const QString &table, const QStringList &columns)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select %1 from %2 order by F_ID").arg(columns.join(','), table)))
+        qWarning("%s: %s", qPrintable(table), qPrintable(q.lastError().text()));
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull()) {
+                cells.append(QStringLiteral("<null>"));
+            } else if (v.typeId() == QMetaType::QDateTime) {
+                const QDateTime dt = v.toDateTime();
+                cells.append(dt.toString(dt.time() == QTime(0, 0) ? "yyyy-MM-dd" : "yyyy-MM-dd hh:mm:ss"));
+            } else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+                cells.append(v.toString());
+            } else {
+                cells.append(QString::number(v.toDouble(), 'g', 17));
+            }
+        }
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+// The columns of a table, from the SQLite schema script.
+QStringList columnsOfTable(const QString &table)
+{
+    static const auto all = referenceColumns();
+    return all.value(table.toLower());
 }
 
 QStringList referenceIndexes()
@@ -391,6 +429,110 @@ private slots:
         // reminders around the day, activities within the two years
         QCOMPARE(t.count("select count(*) from t_LXrec where F_date > :d or F_date < :f", {{"d", today}, {"f", today.addYears(-2)}}), 0);
         QVERIFY(t.count("select count(*) from t_TXrec where F_AwokeDate >= :d", {{"d", today}}) > 0);
+    }
+
+    // What the demo data looks like is pinned: a change to how values are
+    // drawn or written shows up here. Change the digest only when the data
+    // is meant to change.
+    void demoDataIsAsItWas()
+    {
+        Target t(Backend::Sqlite);
+        t.options.demoCustomers = 200;
+        t.options.seed = 20260101;
+        QVERIFY(t.create());
+        QSqlDatabase db = t.open();
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        int rows = 0;
+        for (const QString &table : DemoData::tables()) {
+            const QStringList all = rowsOf(db, table, columnsOfTable(table));
+            rows += all.size();
+            hash.addData(all.join(QLatin1Char('\n')).toUtf8());
+            hash.addData("\n--\n");
+        }
+        QCOMPARE(rows, 2384);
+        QCOMPARE(hash.result().toHex(), QByteArray("7c9995b0e47973c6c8899a38f624b368b992b457"));
+    }
+
+    // The same seed and day give the same rows on PostgreSQL as on SQLite.
+    void demoDataIsTheSameOnEveryBackend()
+    {
+        if (!backendUnavailable(Backend::Psql).isEmpty())
+            QSKIP("no PostgreSQL test server");
+        Target lite(Backend::Sqlite), server(Backend::Psql);
+        for (Target *t : {&lite, &server}) {
+            t->options.demoCustomers = 120;
+            t->options.seed = 99;
+            QVERIFY(t->create());
+        }
+        const auto close = qScopeGuard([] {
+            Database::close("lite");
+            Database::close("server");
+        });
+        QString error;
+        QVERIFY2(Database::open("lite", lite.options.settings, &error), qPrintable(error));
+        QVERIFY2(Database::open("server", server.options.settings, &error), qPrintable(error));
+        for (const QString &table : DemoData::tables()) {
+            const QStringList columns = columnsOfTable(table);
+            QVERIFY2(!columns.isEmpty(), qPrintable(table));
+            const QStringList a = rowsOf(Database::connection("lite"), table, columns);
+            const QStringList b = rowsOf(Database::connection("server"), table, columns);
+            QVERIFY2(!a.isEmpty(), qPrintable(table));
+            QCOMPARE(b.size(), a.size());
+            for (int i = 0; i < a.size(); ++i)
+                QCOMPARE(b.at(i), a.at(i));
+        }
+    }
+
+    // Rows of every kind of value, over several full statements and a part
+    // of one, read back as they went in.
+    void batchInserterKeepsEveryValue_data() { addBackendRows(); }
+    void batchInserterKeepsEveryValue()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        Target t(backend);
+        QVERIFY(t.create());
+        QSqlDatabase db = t.open();
+        BatchInserter ins(db, "t_goods", {"F_code", "F_name", "F_price", "F_Flag", "F_memo1"});
+        const int n = ins.rowsPerStatement() * 2 + 3;
+        auto name = [](int i) { return QStringLiteral("货品 \"%1\" \\ 第%1行\n\t下一行").arg(i); };
+        auto price = [](int i) { return i / 7.0 + 0.1; };
+        for (int i = 0; i < n; ++i) {
+            const QByteArray code = QByteArray::number(i).rightJustified(6, '0');
+            const QByteArray text = name(i).toUtf8();
+            // memo: NULL, '' or text
+            const Cell memo = i % 3 == 0 ? Cell() : i % 3 == 1 ? Cell("") : Cell("备注");
+            bool ok;
+            if (i % 5 == 0)
+                ok = ins.addValues({QString::fromLatin1(code), name(i), price(i), i % 2,
+                                    i % 3 == 0 ? QVariant(QString()) : QVariant(i % 3 == 1 ? QString("") : QString("备注"))});
+            else
+                ok = ins.add({code, text, price(i), i % 2, memo});
+            QVERIFY2(ok, qPrintable(ins.error()));
+        }
+        QVERIFY2(ins.flush(), qPrintable(ins.error()));
+        QCOMPARE(ins.rowsWritten(), qint64(n));
+
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select F_code, F_name, F_price, F_Flag, F_memo1 from t_goods order by F_ID"));
+        int i = 0;
+        for (; q.next(); ++i) {
+            QCOMPARE(q.value(0).toString(), QString::number(i).rightJustified(6, '0'));
+            QCOMPARE(q.value(1).toString(), name(i));
+            QCOMPARE(q.value(2).toDouble(), price(i));
+            QCOMPARE(q.value(3).toInt(), i % 2);
+            QCOMPARE(q.value(4).isNull(), i % 3 == 0);
+            QCOMPARE(q.value(4).toString(), QString(i % 3 == 2 ? "备注" : ""));
+        }
+        QCOMPARE(i, n);
+
+        // a row of the wrong size, and a row the database refuses
+        QVERIFY(!ins.add({"x"}));
+        QVERIFY(ins.error().contains("t_goods"));
+        BatchInserter clients(db, "t_client", {"F_cltID", "F_name"});
+        QVERIFY(clients.add({7, "甲"}) && clients.add({7, "乙"}));
+        QVERIFY(!clients.flush());
+        QVERIFY2(clients.error().contains("t_client") && Sql::isUniqueViolation(clients.error()), qPrintable(clients.error()));
+        QCOMPARE(t.count("select count(*) from t_client"), 0);
     }
 
     void demoDataIsDeterministic()
