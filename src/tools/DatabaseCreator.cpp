@@ -366,6 +366,7 @@ bool DatabaseCreator::fill(const QString &connection, QString *error)
             report(QStringLiteral("正在生成演示数据：%1 / %2 个客户").arg(done).arg(total), 10 + int(85.0 * done / qMax(1, total)));
             return !(m_stop && m_stop());
         });
+        demo.setStepReport([this](const QString &text) { report(text, 95); });
         report(QStringLiteral("正在生成演示数据 ..."), 10);
         if (!demo.generate(error)) {
             if (*error == DemoData::stoppedError())

@@ -997,6 +997,8 @@ bool DemoData::beforeBulkLoad(QString *error)
 
 bool DemoData::afterBulkLoad(QString *error)
 {
+    if (m_stepReport)
+        m_stepReport(QStringLiteral("正在建立索引 ..."));
     return m_indexes->rebuild(error);
 }
 

@@ -931,6 +931,10 @@ private slots:
         QTextStream os(&out), es(&err);
         QCOMPARE(SetupCommandLine::run(o, os, es), 0);
         QVERIFY2(out.contains(QStringLiteral("完成")), qPrintable(out));
+        // the steps in their order: the customers, the indexes, the end
+        const qsizetype customers = out.indexOf(QStringLiteral("正在生成演示数据：20 / 20 个客户"));
+        const qsizetype indexes = out.indexOf(QStringLiteral("正在建立索引"));
+        QVERIFY2(customers >= 0 && indexes > customers && out.indexOf(QStringLiteral("完成，用时")) > indexes, qPrintable(out));
         QVERIFY(QFile::exists(dir.filePath("Crm.db")));
         // the program finds the database through the Config.ini written beside it
         const DbSettings s = ConnectionSettings::load(dir.filePath("Config.ini"));
