@@ -44,8 +44,9 @@ private:
 
 // Inserts many rows into one table quickly: several rows per statement, each
 // statement prepared once and run again with new bound values. Values are
-// always bound. On SQLite the statements run through its own interface, which
-// takes UTF-8 text as it is. Runs inside the caller's transaction.
+// always bound: on SQLite through its own interface, which takes the UTF-8
+// text as it is; on PostgreSQL as one JSON array of the rows. Runs inside the
+// caller's transaction.
 class BatchInserter
 {
 public:

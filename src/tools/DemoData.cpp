@@ -182,7 +182,7 @@ QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd"
 QString ymd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 // Unified social credit code: 18 characters, as printed on Chinese business licences.
-const QString kCreditChars = QStringLiteral("0123456789ABCDEFGHJKLMNPQRTUWXY");
+constexpr QByteArrayView kCreditChars = "0123456789ABCDEFGHJKLMNPQRTUWXY";
 
 // A short UTF-8 text built in place: a customer takes a few hundred values,
 // and none of them needs the heap. Longer input is cut at the capacity; the
@@ -242,7 +242,6 @@ public:
     }
 
     QByteArrayView view() const { return QByteArrayView(m_bytes, m_size); }
-    int byteCount() const { return m_size; }
     operator Cell() const { return Cell(view()); }
 
 private:
@@ -674,7 +673,6 @@ bool DemoData::writeCustomers(QString *error)
                      industrial = QStringLiteral("实业").toUtf8(), yearly = QStringLiteral("年产").toUtf8(),
                      tenThousandPieces = QStringLiteral("万件").toUtf8(), tenThousandYuan = QStringLiteral("万元").toUtf8(),
                      contact = QStringLiteral("联系").toUtf8(), comma = QStringLiteral("，").toUtf8();
-    const QByteArrayView creditChars = "0123456789ABCDEFGHJKLMNPQRTUWXY";
 
     // numbers used per day: bills and quotations (days since `first`)
     std::vector<int> billsOfDay(size_t(days), 0);
@@ -815,7 +813,7 @@ bool DemoData::writeCustomers(QString *error)
             Short credit("91");
             credit.add(city.postcode.left(4)).add("00");
             for (int k = 0; k < 10; ++k)
-                credit.add(creditChars.at(below(int(creditChars.size()))));
+                credit.add(kCreditChars.at(below(int(kCreditChars.size()))));
             const int years = 2 + below(25);
             const QDate founded = entry.addDays(-365 * years - below(365));
             const QDate signedOn = chance(60) ? dayBetween(entry, today) : QDate();
