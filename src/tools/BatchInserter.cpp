@@ -359,15 +359,20 @@ bool DeferredIndexes::drop(QString *error)
     return true;
 }
 
-bool DeferredIndexes::rebuild(QString *error)
+bool DeferredIndexes::rebuild(QString *error, const std::function<bool(int, int)> &progress)
 {
     QSqlQuery q(m_db);
-    for (const auto &ix : std::as_const(m_dropped)) {
-        if (!q.exec(ix.second)) {
-            *error = QStringLiteral("%1: %2").arg(ix.first, Sql::errorText(q.lastError()));
+    const int total = int(m_dropped.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total))
+            return false;
+        if (!q.exec(m_dropped.at(i).second)) {
+            *error = QStringLiteral("%1: %2").arg(m_dropped.at(i).first, Sql::errorText(q.lastError()));
             return false;
         }
     }
+    if (progress && !progress(total, total))
+        return false;
     m_dropped.clear();
     return true;
 }

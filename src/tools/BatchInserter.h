@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -114,7 +115,9 @@ public:
     DeferredIndexes(const QSqlDatabase &db, const QStringList &tables);
 
     bool drop(QString *error);
-    bool rebuild(QString *error);
+    // `progress` is told before the first index and after each one; answering
+    // false stops (false, *error left empty)
+    bool rebuild(QString *error, const std::function<bool(int done, int total)> &progress = {});
     // the names of the dropped indexes, for the tests
     QStringList names() const;
 

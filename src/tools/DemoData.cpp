@@ -995,9 +995,14 @@ bool DemoData::beforeBulkLoad(QString *error)
 
 bool DemoData::afterBulkLoad(QString *error)
 {
-    if (m_stepReport)
-        m_stepReport(QStringLiteral("正在建立索引 ..."));
-    return m_indexes->rebuild(error);
+    bool stopped = false;
+    const bool ok = m_indexes->rebuild(error, [&](int done, int total) {
+        stopped = m_indexProgress && !m_indexProgress(done, total);
+        return !stopped;
+    });
+    if (stopped)
+        *error = stoppedError();
+    return ok;
 }
 
 bool DemoData::generate(QString *error)

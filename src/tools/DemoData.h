@@ -53,8 +53,9 @@ public:
     // called now and then with the customers written so far; answering false
     // stops the work, and nothing of it is kept
     void setProgress(std::function<bool(int done, int total)> progress) { m_progress = std::move(progress); }
-    // told what it does when a long step without customers begins
-    void setStepReport(std::function<void(const QString &text)> report) { m_stepReport = std::move(report); }
+    // then called with the indexes made again so far; answering false stops
+    // the work as well
+    void setIndexProgress(std::function<bool(int done, int total)> progress) { m_indexProgress = std::move(progress); }
     // The error of a run that was stopped.
     static QString stoppedError() { return QStringLiteral("已取消"); }
     // Writes everything inside one transaction; nothing is left when it fails.
@@ -89,7 +90,7 @@ private:
     Options m_options;
     quint32 m_state[4] = {};
     std::function<bool(int, int)> m_progress;
-    std::function<void(const QString &)> m_stepReport;
+    std::function<bool(int, int)> m_indexProgress;
     Counts m_counts;
 
     // code lists by lower-case type, industry leaves (path, name)

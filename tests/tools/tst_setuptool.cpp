@@ -218,13 +218,17 @@ QStringList columnsOfTable(const QString &table)
     return all.value(table.toLower());
 }
 
-QStringList referenceIndexes()
+// The indexes of the schema script, of the given tables only when they are named.
+QStringList referenceIndexes(const QStringList &tables = {})
 {
     QStringList out;
-    static const QRegularExpression re(QStringLiteral(R"(CREATE (?:UNIQUE )?INDEX (\w+))"));
+    static const QRegularExpression re(QStringLiteral(R"(CREATE (?:UNIQUE )?INDEX (\w+) ON (\w+))"));
     auto it = re.globalMatch(SchemaSetup::schemaScript(Backend::Sqlite));
-    while (it.hasNext())
-        out.append(it.next().captured(1).toLower());
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (tables.isEmpty() || tables.contains(m.captured(2), Qt::CaseInsensitive))
+            out.append(m.captured(1).toLower());
+    }
     out.sort();
     return out;
 }
@@ -566,22 +570,25 @@ private slots:
     void failedDemoDataLeavesTheDatabaseAsItWas_data()
     {
         QTest::addColumn<QString>("backend");
-        QTest::addColumn<bool>("stop");
-        QTest::newRow("sqlite, stopped") << "sqlite" << true;
-        QTest::newRow("sqlite, customer number taken") << "sqlite" << false;
-        QTest::newRow("psql, stopped") << "psql" << true;
-        QTest::newRow("psql, customer number taken") << "psql" << false;
+        QTest::addColumn<QString>("way");
+        for (const char *backend : {"sqlite", "psql"})
+            for (const char *way : {"stopped", "stopped at the indexes", "customer number taken"})
+                QTest::addRow("%s, %s", backend, way) << backend << way;
     }
     void failedDemoDataLeavesTheDatabaseAsItWas()
     {
         KELMOR_FETCH_BACKEND(backend);
-        QFETCH(bool, stop);
+        QFETCH(QString, way);
+        const bool stop = way == "stopped";
+        const bool stopAtIndexes = way == "stopped at the indexes";
         Target t(backend);
         QVERIFY(t.create());
         QSqlDatabase db = t.open();
         QVERIFY(db.isOpen());
-        // a customer numbered by hand, whose number the demo data also uses
-        QVERIFY(Sql::execOn(db, "insert into t_client(F_cltID, F_code, F_name) values(250, 'X1', 'kept')"));
+        // a customer of its own: numbered by hand with a number the demo data
+        // also uses, or not numbered yet
+        const int number = stop || stopAtIndexes ? 0 : 250;
+        QVERIFY(Sql::execOn(db, "insert into t_client(F_cltID, F_code, F_name) values(:n, 'X1', 'kept')", {{"n", number}}));
         QMap<QString, int> before;
         for (const QString &table : DemoData::tables())
             before[table] = t.count(QString("select count(*) from %1").arg(table));
@@ -591,19 +598,26 @@ private slots:
         o.today = t.options.today;
         DemoData demo(db, o);
         int asked = 0;
-        // stopped once rows of every kind have been written
+        // stopped once rows of every kind have been written, or when some of
+        // the indexes are made again
         demo.setProgress([&](int, int) { return !(stop && ++asked == 2); });
+        int indexes = 0;
+        demo.setIndexProgress([&](int done, int total) {
+            indexes = total;
+            return !(stopAtIndexes && done == total / 2);
+        });
         QString error;
         QVERIFY(!demo.generate(&error));
-        if (stop) {
+        if (stop || stopAtIndexes) {
             QCOMPARE(error, DemoData::stoppedError());
-            QCOMPARE(asked, 2);
+            QCOMPARE(asked, stop ? 2 : 0);
+            QCOMPARE(indexes, stop ? 0 : int(referenceIndexes(DemoData::tables()).size()));
         } else {
             QVERIFY2(error.contains(QStringLiteral("演示数据生成失败")) && Sql::isUniqueViolation(error), qPrintable(error));
         }
         for (const QString &table : DemoData::tables())
             QCOMPARE(t.count(QString("select count(*) from %1").arg(table)), before.value(table));
-        QCOMPARE(t.count("select count(*) from t_client where F_cltID = 250 and F_name = 'kept'"), 1);
+        QCOMPARE(t.count("select count(*) from t_client where F_cltID = :n and F_name = 'kept'", {{"n", number}}), 1);
         QCOMPARE(indexesOf(db), referenceIndexes());
     }
 
@@ -711,6 +725,8 @@ private slots:
         // the operator's 停止 is one more way for a run to end early
         QTest::newRow("sqlite, stopped") << "sqlite" << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
         QTest::newRow("psql, stopped") << "psql" << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("sqlite, stopped at the indexes") << "sqlite" << "stopped at the indexes" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("psql, stopped at the indexes") << "psql" << "stopped at the indexes" << QStringLiteral("已取消，原有数据库没有改动");
     }
     void failedForcedRunKeepsTheOldDatabase()
     {
@@ -798,6 +814,14 @@ private slots:
                 creator.setStopRequest([&] { return ++asked == 1; });
                 QVERIFY(!creator.run(&error));
                 QCOMPARE(asked, 1);
+            } else if (failure == "stopped at the indexes") {
+                // 停止 once the rows are in and the indexes are being made
+                DatabaseCreator creator(forced);
+                bool indexing = false;
+                creator.setProgress([&](const QString &text, int) { indexing = indexing || text.startsWith(QStringLiteral("正在建立索引")); });
+                creator.setStopRequest([&] { return indexing; });
+                QVERIFY(!creator.run(&error));
+                QVERIFY(indexing);
             } else if (failure == "in use") {
                 // an administrator's session on the old database, which the tool's login cannot end
                 QVERIFY(Database::openRaw("holder", t.admin(), &error));
