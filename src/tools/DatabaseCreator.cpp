@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -180,6 +181,15 @@ bool moveServerDatabase(const DbSettings &settings, const QString &from, const Q
 } // namespace
 
 DatabaseCreator::DatabaseCreator(SetupOptions options) : m_options(std::move(options)) {}
+
+QString DatabaseCreator::countedStep(const QString &text, bool *complete)
+{
+    static const QRegularExpression counted(QStringLiteral("^(.+)：(\\d+) / (\\d+)"));
+    const auto m = counted.match(text);
+    if (complete)
+        *complete = m.hasMatch() && m.captured(2) == m.captured(3);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 void DatabaseCreator::report(const QString &text, int percent) const
 {
@@ -364,6 +374,11 @@ bool DatabaseCreator::fill(const QString &connection, QString *error)
         DemoData demo(db, o);
         demo.setProgress([this](int done, int total) {
             report(QStringLiteral("正在生成演示数据：%1 / %2 个客户").arg(done).arg(total), 10 + int(85.0 * done / qMax(1, total)));
+            return !(m_stop && m_stop());
+        });
+        // about 20 s for a million customers: the window stays painted and 停止 is heard
+        demo.setIndexProgress([this](int done, int total) {
+            report(QStringLiteral("正在建立索引：%1 / %2").arg(done).arg(total), 95 + 4 * done / qMax(1, total));
             return !(m_stop && m_stop());
         });
         report(QStringLiteral("正在生成演示数据 ..."), 10);

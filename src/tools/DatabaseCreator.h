@@ -39,6 +39,10 @@ public:
     explicit DatabaseCreator(SetupOptions options);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Steps that report a count ("正在建立索引：3 / 38") report often. The step
+    // such a text belongs to, and whether the count is complete; empty for
+    // other texts.
+    static QString countedStep(const QString &text, bool *complete = nullptr);
     // Asked now and then while demo data is written: true stops the run, and
     // run() fails with stoppedError(), the old database left as it was.
     void setStopRequest(std::function<bool()> stop) { m_stop = std::move(stop); }

@@ -1,5 +1,7 @@
 #include "DemoData.h"
 
+#include "app/SearchIndex.h"
+
 #include "BatchInserter.h"
 #include "platform/Database.h"
 #include "platform/Format.h"
@@ -8,6 +10,8 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 struct City
@@ -180,7 +184,201 @@ QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd"
 QString ymd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 // Unified social credit code: 18 characters, as printed on Chinese business licences.
-const QString kCreditChars = QStringLiteral("0123456789ABCDEFGHJKLMNPQRTUWXY");
+constexpr QByteArrayView kCreditChars = "0123456789ABCDEFGHJKLMNPQRTUWXY";
+
+// A short UTF-8 text built in place: a customer takes a few hundred values,
+// and none of them needs the heap. Longer input is cut at the capacity; the
+// demo values stay far below it.
+template <int N>
+class Utf8
+{
+public:
+    Utf8() = default;
+    explicit Utf8(QByteArrayView v) { add(v); }
+
+    Utf8 &add(QByteArrayView v)
+    {
+        const int n = int(qMin(v.size(), qsizetype(N - m_size)));
+        std::memcpy(m_bytes + m_size, v.data(), size_t(n));
+        m_size += n;
+        return *this;
+    }
+    template <int M>
+    Utf8 &add(const Utf8<M> &other)
+    {
+        return add(other.view());
+    }
+    Utf8 &add(char c)
+    {
+        if (m_size < N)
+            m_bytes[m_size++] = c;
+        return *this;
+    }
+    // decimal, with leading zeros up to `width` digits
+    Utf8 &number(int v, int width = 0)
+    {
+        char digits[12];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        while (n < width)
+            digits[n++] = '0';
+        while (n > 0)
+            add(digits[--n]);
+        return *this;
+    }
+    // yyyy-MM-dd, or yyyyMMdd without separators
+    Utf8 &date(const QDate &d, bool separators = true)
+    {
+        int y, m, day;
+        d.getDate(&y, &m, &day);
+        number(y, 4);
+        if (separators)
+            add('-');
+        number(m, 2);
+        if (separators)
+            add('-');
+        return number(day, 2);
+    }
+
+    QByteArrayView view() const { return QByteArrayView(m_bytes, m_size); }
+    operator Cell() const { return Cell(view()); }
+
+private:
+    char m_bytes[N];
+    int m_size = 0;
+};
+using Text = Utf8<240>;
+using Short = Utf8<32>;
+
+Short dateOf(const QDate &d) { return Short().date(d); }
+
+// Length and left part as QString counts them (UTF-16 units).
+int utf16Length(QByteArrayView v)
+{
+    int n = 0;
+    for (const char c : v) {
+        const auto b = uchar(c);
+        if ((b & 0xC0) != 0x80)
+            n += b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+QByteArrayView utf16Left(QByteArrayView v, int units)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const auto b = uchar(v.at(i));
+        if ((b & 0xC0) == 0x80)
+            continue;
+        n += b >= 0xF0 ? 2 : 1;
+        if (n > units)
+            return v.first(i);
+    }
+    return v;
+}
+
+QByteArray u8(const char16_t *text) { return QString::fromUtf16(text).toUtf8(); }
+QList<QByteArray> u8(const QList<const char16_t *> &list)
+{
+    QList<QByteArray> out;
+    for (const char16_t *t : list)
+        out.append(u8(t));
+    return out;
+}
+QList<QByteArray> u8(const QStringList &list)
+{
+    QList<QByteArray> out;
+    for (const QString &t : list)
+        out.append(t.toUtf8());
+    return out;
+}
+
+// The tables above as UTF-8, made once: the customers are written from them
+// without converting a text per row.
+struct CityText
+{
+    QByteArray name, shortName, areaCode, postcode;
+};
+struct ProvinceText
+{
+    QByteArray name, addressHead;
+    QList<CityText> cities;
+};
+struct IndustryText
+{
+    QList<QByteArray> words, products;
+};
+struct NameText
+{
+    QByteArray name;
+    QByteArrayView pinyin;
+};
+struct Tables
+{
+    QList<ProvinceText> provinces;
+    QList<int> provinceDraw; // province indexes, each as often as its weight
+    QList<NameText> brands;
+    QList<QByteArray> industryLeaves;
+    QList<IndustryText> industries;
+    QList<QByteArray> roads, buildings, banks, branches, government, hobbies, activityNotes, activitySummaries,
+        visitNotes, visitResults, complaints, complaintResults, callNotes, productNames, suffixes, levels, credits,
+        givenChars, mobileHeads;
+    QList<NameText> surnames;
+};
+
+const Tables &utf8Tables()
+{
+    static const Tables t = [] {
+        Tables t;
+        for (int i = 0; i < provinces().size(); ++i) {
+            const Province &p = provinces().at(i);
+            ProvinceText pt{u8(p.name), u8(p.addressHead), {}};
+            for (const City &c : p.cities) {
+                const QString name = s(c.name);
+                const QString shortName = name.endsWith(QStringLiteral("市")) ? name.chopped(1) : name;
+                pt.cities.append({name.toUtf8(), shortName.toUtf8(), u8(c.areaCode), u8(c.postcode)});
+            }
+            t.provinces.append(pt);
+            for (int w = 0; w < p.weight; ++w)
+                t.provinceDraw.append(i);
+        }
+        for (const Brand &b : brands())
+            t.brands.append({u8(b.name), QByteArrayView(b.pinyin)});
+        for (const Industry &ind : industries()) {
+            t.industryLeaves.append(u8(ind.leaf));
+            t.industries.append({u8(ind.words), u8(ind.products)});
+        }
+        t.roads = u8(kRoads);
+        t.buildings = u8(kBuildings);
+        t.banks = u8(kBanks);
+        t.branches = u8(kBranches);
+        t.government = u8(kGovernment);
+        t.hobbies = u8(kHobbies);
+        t.activityNotes = u8(kActivityNotes);
+        t.activitySummaries = u8(kActivitySummaries);
+        t.visitNotes = u8(kVisitNotes);
+        t.visitResults = u8(kVisitResults);
+        t.complaints = u8(kComplaints);
+        t.complaintResults = u8(kComplaintResults);
+        t.callNotes = u8(kCallNotes);
+        t.productNames = u8(kProductNames);
+        t.suffixes = u8({u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"股份有限公司", u"集团有限公司",
+                         u"有限责任公司"});
+        t.levels = u8(QStringList{"A级", "B级", "B级", "C级", "C级", "D级"});
+        t.credits = {"AAA", "AA", "AA", "A", "A", "BBB"};
+        for (const Surname &sur : kSurnames)
+            t.surnames.append({u8(sur.name), QByteArrayView(sur.pinyin)});
+        for (const QChar c : kGivenChars)
+            t.givenChars.append(QString(c).toUtf8());
+        t.mobileHeads = {"130", "133", "135", "136", "138", "139", "150", "151", "158", "159", "177", "186", "188", "189"};
+        return t;
+    }();
+    return t;
+}
 } // namespace
 
 DemoData::DemoData(const QSqlDatabase &db, Options options) : m_db(db), m_options(std::move(options))
@@ -199,6 +397,8 @@ DemoData::DemoData(const QSqlDatabase &db, Options options) : m_db(db), m_option
     if (!(m_state[0] | m_state[1] | m_state[2] | m_state[3]))
         m_state[0] = 1;
 }
+
+DemoData::~DemoData() = default;
 
 quint32 DemoData::next()
 {
@@ -238,8 +438,9 @@ QString DemoData::digits(int n)
 
 QString DemoData::mobile()
 {
-    static const QStringList heads = {"130", "133", "135", "136", "138", "139", "150", "151", "158", "159", "177", "186", "188", "189"};
-    return pick(heads) + digits(8);
+    // the digits are drawn before the prefix (see writeCustomers)
+    const QString tail = digits(8);
+    return QString::fromLatin1(pick(utf8Tables().mobileHeads)) + tail;
 }
 
 QDate DemoData::dayBetween(const QDate &from, const QDate &to)
@@ -304,11 +505,15 @@ bool DemoData::writeEmployees(QString *error)
         const QString dept = sales ? QStringLiteral("销售部") : s(others.at((i - salesCount) % others.size()).first);
         const QString duty = sales ? (i % 5 == 0 ? QStringLiteral("主管") : QStringLiteral("业务员"))
                                    : s(others.at((i - salesCount) % others.size()).second);
-        const QDate birthday(1970 + below(30), 1 + below(12), 1 + below(28));
+        // day, month, year: the order they were always drawn in (see writeCustomers)
+        const int day = 1 + below(28);
+        const int month = 1 + below(12);
+        const QDate birthday(1970 + below(30), month, day);
         const Province &p = provinces().at(below(int(provinces().size())));
         const City &c = p.cities.at(below(int(p.cities.size())));
         // 18-digit identity number with its ISO 7064 check character
-        QString id = s(c.postcode).left(2) + digits(4) + ymd(birthday) + digits(3);
+        const QString serial = digits(3);
+        QString id = s(c.postcode).left(2) + digits(4) + ymd(birthday) + serial;
         static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
         int sum = 0;
         for (int k = 0; k < 17; ++k)
@@ -318,11 +523,14 @@ bool DemoData::writeEmployees(QString *error)
         if (sales && !left)
             m_salespeople.append(names.at(i));
         m_staff.append(names.at(i));
-        if (!ins.add({QString("%1").arg(i + 1, 3, 10, QChar('0')), names.at(i), chance(55) ? QStringLiteral("男") : QStringLiteral("女"),
-                      dept, duty, pick(xueli), mobile(), dateText(birthday), id,
-                      s(p.addressHead) + s(c.name) + s(pick(kRoads)) + QString::number(1 + below(300)) + QStringLiteral("号"),
-                      QStringLiteral("emp%1@kelmor.cn").arg(i + 1, 3, 10, QChar('0')), pick(politics),
-                      left ? QStringLiteral("已离职") : kBlank, left ? 1 : 0, kBlank})) {
+        auto address = [&] {
+            const int number = 1 + below(300);
+            return s(p.addressHead) + s(c.name) + s(pick(kRoads)) + QString::number(number) + QStringLiteral("号");
+        };
+        if (!ins.addValues({QString("%1").arg(i + 1, 3, 10, QChar('0')), names.at(i), chance(55) ? QStringLiteral("男") : QStringLiteral("女"),
+                            dept, duty, pick(xueli), mobile(), dateText(birthday), id, address(),
+                            QStringLiteral("emp%1@kelmor.cn").arg(i + 1, 3, 10, QChar('0')), pick(politics),
+                            left ? QStringLiteral("已离职") : kBlank, left ? 1 : 0, kBlank})) {
             *error = ins.error();
             return false;
         }
@@ -353,8 +561,8 @@ bool DemoData::writeGoods(QString *error)
             item.standard = QStringLiteral("%1-%2").arg(QLatin1String(g.model)).arg(100 * (v + 1) + below(10) * 10);
             item.price = round2(g.price * (1.0 + 0.35 * v) * uniform(0.95, 1.05));
             const bool stopped = v == variants - 1 && chance(15);
-            if (!ins.add({item.code, item.name, item.type, item.standard, item.unit, item.price, round2(item.price * 0.85),
-                          round2(item.price * 0.95), stopped ? QStringLiteral("已停产") : kBlank, stopped ? 1 : 0})) {
+            if (!ins.addValues({item.code, item.name, item.type, item.standard, item.unit, item.price, round2(item.price * 0.85),
+                                round2(item.price * 0.95), stopped ? QStringLiteral("已停产") : kBlank, stopped ? 1 : 0})) {
                 *error = ins.error();
                 return false;
             }
@@ -378,8 +586,10 @@ bool DemoData::writeCustomers(QString *error)
     // would need more than 900 customer numbers)
     const int days = qMax(730, (n + 899) / 900);
     const QDate first = today.addDays(-days + 1);
-    const QString empty = Format::emptyDateText();
-    const QString oper = QStringLiteral("系统管理员");
+    const qint64 firstDay = first.toJulianDay();
+    const Short empty(Format::emptyDateText().toUtf8());
+    const QByteArray oper = QStringLiteral("系统管理员").toUtf8();
+    const QByteArray blank("");
 
     BatchInserter clients(m_db, QStringLiteral("t_client"),
                           {"F_cltID", "F_code", "F_name", "F_type", "F_hangye", "F_laiyuan", "F_country", "F_province",
@@ -423,26 +633,53 @@ bool DemoData::writeCustomers(QString *error)
     QList<BatchInserter *> all = {&clients, &contacts, &activities, &quotations, &contracts, &bills, &lines,
                                   &visits, &complaints, &products, &reminders, &calls, &deals};
 
-    auto list = [this](const char *type) { return m_codes.value(QString::fromLatin1(type), {kBlank}); };
-    const QStringList cltTypes = list("clttype"), sources = list("laiyuan"), needs = list("xuqiu"), depts = list("dept"),
-                      duties = list("duty"), captions = list("caption"), modes = list("mode"), htStatus = list("htstatus"),
-                      txCaptions = list("txcaption"), awokeTimes = list("awoketime"), ldTypes = list("ldtype"),
-                      clTypes = list("cltype");
-    const QString china = m_codes.value(QStringLiteral("country")).contains(QStringLiteral("中国")) ? QStringLiteral("中国")
-                                                                                                 : pick(list("country"));
-    // provinces drawn by weight
-    QList<int> provinceDraw;
-    for (int i = 0; i < provinces().size(); ++i)
-        for (int w = 0; w < provinces().at(i).weight; ++w)
-            provinceDraw.append(i);
-    static const QList<const char16_t *> suffixes = {u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"有限公司",
-                                                     u"股份有限公司", u"集团有限公司", u"有限责任公司"};
-    static const QStringList levels = {"A级", "B级", "B级", "C级", "C级", "D级"};
-    static const QStringList credits = {"AAA", "AA", "AA", "A", "A", "BBB"};
+    // everything a row is made of, as UTF-8 before the first customer
+    const Tables &tb = utf8Tables();
+    auto list = [this](const char *type) { return u8(m_codes.value(QString::fromLatin1(type), {kBlank})); };
+    const QList<QByteArray> cltTypes = list("clttype"), sources = list("laiyuan"), needs = list("xuqiu"), depts = list("dept"),
+                            duties = list("duty"), captions = list("caption"), modes = list("mode"), htStatus = list("htstatus"),
+                            txCaptions = list("txcaption"), awokeTimes = list("awoketime"), ldTypes = list("ldtype"),
+                            clTypes = list("cltype"), units = list("unit");
+    const QByteArray china = m_codes.value(QStringLiteral("country")).contains(QStringLiteral("中国")) ? QStringLiteral("中国").toUtf8()
+                                                                                                     : pick(list("country"));
+    const QList<QByteArray> salespeople = u8(m_salespeople), staff = u8(m_staff);
+    struct IndustryRef
+    {
+        QByteArray path;
+        const IndustryText *known;
+        bool government;
+    };
+    QList<IndustryRef> industryRefs;
+    for (const auto &ind : std::as_const(m_industries)) {
+        const IndustryText *known = nullptr;
+        const QByteArray leaf = ind.second.toUtf8();
+        for (int k = 0; k < tb.industryLeaves.size(); ++k)
+            if (tb.industryLeaves.at(k) == leaf)
+                known = &tb.industries.at(k);
+        industryRefs.append({ind.first.toUtf8(), known, ind.second == QStringLiteral("政府机关")});
+    }
+    struct GoodsText
+    {
+        QByteArray code, name, type, standard, unit;
+        double price;
+    };
+    QList<GoodsText> goods;
+    for (const Goods &g : std::as_const(m_goods))
+        goods.append({g.code.toUtf8(), g.name.toUtf8(), g.type.toUtf8(), g.standard.toUtf8(), g.unit.toUtf8(), g.price});
     static const QList<double> rates = {1, 1, 1, 1, 0.95, 0.9, 0.9, 0.85, 0.8};
+    const QByteArray keyCustomer = QStringLiteral("重点跟进客户").toUtf8(), quoteMemo = QStringLiteral("报价有效期30天").toUtf8(),
+                     contractTitle = QStringLiteral("采购合同").toUtf8(), contractScope = QStringLiteral("供货、安装及售后服务").toUtf8(),
+                     done = QStringLiteral("已完成").toUtf8(), standardModel = QStringLiteral("标准型").toUtf8(),
+                     hao = QStringLiteral("号").toUtf8(), lou = QStringLiteral("楼").toUtf8(),
+                     publicService = QStringLiteral("公共服务").toUtf8(), business = QStringLiteral("综合业务").toUtf8(),
+                     industrial = QStringLiteral("实业").toUtf8(), yearly = QStringLiteral("年产").toUtf8(),
+                     tenThousandPieces = QStringLiteral("万件").toUtf8(), tenThousandYuan = QStringLiteral("万元").toUtf8(),
+                     contact = QStringLiteral("联系").toUtf8(), comma = QStringLiteral("，").toUtf8();
 
-    QHash<qint64, int> billsOfDay;
-    QHash<qint64, int> quotesOfDay;
+    // numbers used per day: bills and quotations (days since `first`)
+    std::vector<int> billsOfDay(size_t(days), 0);
+    std::vector<int> quotesOfDay(size_t(days), 0);
+    auto dayIndexOf = [&](const QDate &d) { return size_t(d.toJulianDay() - firstDay); };
     int contractNo = 0;
     int dayIndex = -1;
     int seqOfDay = 0;
@@ -454,6 +691,38 @@ bool DemoData::writeCustomers(QString *error)
             }
         return false;
     };
+
+    // The same seed has always given the same data, and the data is the
+    // order of the draws. Where a value is made of several draws they are
+    // taken in the order the first builds happened to take them (often the
+    // last part first); keep it so.
+    auto digits = [&](int count) {
+        Short t;
+        for (int i = 0; i < count; ++i)
+            t.add(char('0' + below(10)));
+        return t;
+    };
+    auto mobile = [&] {
+        const Short tail = digits(8);
+        return Short(pick(tb.mobileHeads)).add(tail);
+    };
+    auto qq = [&] {
+        const int length = 5 + below(5);
+        const Short tail = digits(length);
+        return Short().number(1 + below(9)).add(tail);
+    };
+    auto personName = [&] {
+        Short name(pick(tb.surnames).name);
+        name.add(tb.givenChars.at(below(int(tb.givenChars.size()))));
+        if (chance(70))
+            name.add(tb.givenChars.at(below(int(tb.givenChars.size()))));
+        return name;
+    };
+    auto street = [&](int numbers) {
+        const int number = 1 + below(numbers);
+        return Text(pick(tb.roads)).number(number).add(hao);
+    };
+
     // one customer with everything that belongs to it
     auto writeOne = [&](int i) -> bool {
         const int cltID = i + 1;
@@ -468,83 +737,103 @@ bool DemoData::writeCustomers(QString *error)
             seqOfDay = 0;
         }
         const QDate entry = first.addDays(day);
-        const QString code = ymd(entry) + QString("%1").arg(++seqOfDay, 3, 10, QChar('0'));
+        const Short entryText = dateOf(entry);
+        const Short code = Short().date(entry, false).number(++seqOfDay, 3);
 
-        const Province &prov = provinces().at(pick(provinceDraw));
-        const City &city = prov.cities.at(below(int(prov.cities.size())));
-        const QString cityName = s(city.name);
-        const QString cityShort = cityName.endsWith(QStringLiteral("市")) ? cityName.chopped(1) : cityName;
-        const auto &industry = pick(m_industries);
-        const Industry *known = nullptr;
-        for (const Industry &ind : industries())
-            if (s(ind.leaf) == industry.second)
-                known = &ind;
-        const Brand &brand = pick(brands());
-        QString name;
-        QString goodText;
-        if (industry.second == QStringLiteral("政府机关")) {
-            name = cityShort + s(pick(kGovernment));
-            goodText = QStringLiteral("公共服务");
+        const ProvinceText &prov = tb.provinces.at(pick(tb.provinceDraw));
+        const CityText &city = prov.cities.at(below(int(prov.cities.size())));
+        const IndustryRef &industry = pick(industryRefs);
+        const IndustryText *known = industry.known;
+        const NameText &brand = pick(tb.brands);
+        Text name(city.shortName);
+        QByteArrayView goodText;
+        if (industry.government) {
+            name.add(pick(tb.government));
+            goodText = publicService;
         } else {
-            const QString word = known ? s(pick(known->words)) : QStringLiteral("实业");
-            name = cityShort + s(brand.name) + word + s(pick(suffixes));
-            goodText = known ? s(pick(known->products)) : QStringLiteral("综合业务");
+            const QByteArrayView word = known ? QByteArrayView(pick(known->words)) : QByteArrayView(industrial);
+            name.add(brand.name).add(word).add(pick(tb.suffixes));
+            goodText = known ? QByteArrayView(pick(known->products)) : QByteArrayView(business);
         }
-        const QString area = s(city.areaCode);
-        const QString domain = QStringLiteral("%1%2.com").arg(QLatin1String(brand.pinyin)).arg(cltID);
-        const QString phone = area + QLatin1Char('-') + QString::number(5 + below(4)) + digits(7);
-        const QString address = s(prov.addressHead) + cityName + s(pick(kRoads)) + QString::number(1 + below(500))
-                                + QStringLiteral("号") + (chance(50) ? s(pick(kBuildings)) + QString::number(1 + below(30)) + QStringLiteral("楼") : kBlank);
-        const QString sales = pick(m_salespeople);
+        const Short domain = Short().add(brand.pinyin).number(cltID).add(".com");
+        Short phone(city.areaCode);
+        {
+            const Short local = digits(7);
+            phone.add('-').number(5 + below(4)).add(local);
+        }
+        Text address(prov.addressHead);
+        address.add(city.name);
+        {
+            Text building;
+            if (chance(50)) {
+                const int floor = 1 + below(30);
+                building.add(pick(tb.buildings)).number(floor).add(lou);
+            }
+            address.add(street(500)).add(building);
+        }
+        const QByteArray &sales = pick(salespeople);
         const bool stopped = chance(6);
 
         // contacts, the first is the main contact
         const int contactCount = 1 + below(3);
-        QString mainName, mainDept, mainDuty, mainPhone, mainQQ, mainEmail;
+        Short mainName, mainDept, mainDuty, mainPhone, mainQQ;
+        Text mainEmail;
         for (int k = 0; k < contactCount; ++k) {
-            const Surname &sur = pick(kSurnames);
-            QString person = s(sur.name) + kGivenChars.at(below(int(kGivenChars.size())));
+            const NameText &sur = pick(tb.surnames);
+            Short person(sur.name);
+            person.add(tb.givenChars.at(below(int(tb.givenChars.size()))));
             if (chance(70))
-                person += kGivenChars.at(below(int(kGivenChars.size())));
-            const QString dept = pick(depts), duty = pick(duties);
-            const QString office = phone.left(phone.size() - 2) + digits(2);
-            const QString email = QStringLiteral("%1%2@%3").arg(QLatin1String(sur.pinyin)).arg(below(1000)).arg(domain);
-            const QString qq = QString::number(1 + below(9)) + digits(5 + below(5));
+                person.add(tb.givenChars.at(below(int(tb.givenChars.size()))));
+            const QByteArray &dept = pick(depts);
+            const QByteArray &duty = pick(duties);
+            const Short office = Short(phone.view().chopped(2)).add(digits(2));
+            const Text email = Text(sur.pinyin).number(below(1000)).add('@').add(domain);
+            const Short qqNumber = qq();
             if (k == 0) {
                 mainName = person;
-                mainDept = dept;
-                mainDuty = duty;
+                mainDept = Short(dept);
+                mainDuty = Short(duty);
                 mainPhone = office;
-                mainQQ = qq;
+                mainQQ = qqNumber;
                 mainEmail = email;
             }
-            const QString birthday = chance(40) ? dateText(QDate(1965 + below(35), 1 + below(12), 1 + below(28))) : empty;
-            if (!contacts.add({cltID, kBlank, person, k == 0 ? 1 : 0, dept, duty, office, chance(30) ? area + QLatin1Char('-') + digits(8) : kBlank,
-                               mobile(), chance(50) ? phone.left(phone.size() - 1) + QLatin1Char('9') : kBlank, email,
-                               cityName + s(pick(kRoads)) + QString::number(1 + below(300)) + QStringLiteral("号"),
-                               birthday, chance(60) ? s(pick(kHobbies)) : kBlank, kBlank, qq}))
+            Short birthday = empty;
+            if (chance(40)) {
+                const int d = 1 + below(28);
+                const int m = 1 + below(12);
+                birthday = dateOf(QDate(1965 + below(35), m, d));
+            }
+            if (!contacts.add({cltID, blank, person, k == 0 ? 1 : 0, dept, duty, office,
+                               chance(30) ? Short(city.areaCode).add('-').add(digits(8)) : Short(), mobile(),
+                               chance(50) ? Short(phone.view().chopped(1)).add('9') : Short(), email,
+                               Text(city.name).add(street(300)), birthday, chance(60) ? pick(tb.hobbies) : blank, blank,
+                               qqNumber}))
                 return false;
             ++m_counts.contacts;
         }
         {
-            const QString credit = QStringLiteral("91") + s(city.postcode).left(4) + QStringLiteral("00");
-            QString tail;
+            Short credit("91");
+            credit.add(city.postcode.left(4)).add("00");
             for (int k = 0; k < 10; ++k)
-                tail += kCreditChars.at(below(int(kCreditChars.size())));
-            const QDate founded = entry.addDays(-365 * (2 + below(25)) - below(365));
+                credit.add(kCreditChars.at(below(int(kCreditChars.size()))));
+            const int years = 2 + below(25);
+            const QDate founded = entry.addDays(-365 * years - below(365));
             const QDate signedOn = chance(60) ? dayBetween(entry, today) : QDate();
-            if (!clients.add({cltID, code, name, pick(cltTypes), industry.first, pick(sources), china, s(prov.name), cityName,
-                              address, s(city.postcode), phone, chance(60) ? area + QLatin1Char('-') + digits(8) : kBlank,
-                              QStringLiteral("www.") + domain, QStringLiteral("info@") + domain, personName(),
-                              s(pick(kBanks)) + cityShort + s(pick(kBranches)), digits(19), goodText, pick(needs),
-                              credit + tail, chance(20) ? QStringLiteral("重点跟进客户") : kBlank, stopped ? 1 : 0, sales,
-                              dateText(entry), mobile(), dateText(entry), QString::number(1 + below(9)) + digits(5 + below(5)),
-                              pick(levels), pick(credits), name.size() <= 50 ? name : kBlank,
-                              chance(50) ? QStringLiteral("wx_%1%2").arg(QLatin1String(brand.pinyin)).arg(below(100000)) : kBlank,
-                              kBlank, double(50 * (1 + below(200))), double(100 * (1 + below(5000))), double(5 + below(2000)),
-                              dateText(founded), signedOn.isValid() ? dateText(signedOn) : empty,
-                              signedOn.isValid() ? dateText(signedOn.addYears(1 + below(3))) : empty,
-                              mainName, mainDept, mainDuty, mainPhone, mainQQ, mainEmail}))
+            auto bank = [&] {
+                const QByteArray &branch = pick(tb.branches);
+                return Text(pick(tb.banks)).add(city.shortName).add(branch);
+            };
+            if (!clients.add({cltID, code, name, pick(cltTypes), industry.path, pick(sources), china, prov.name, city.name,
+                              address, city.postcode, phone, chance(60) ? Short(city.areaCode).add('-').add(digits(8)) : Short(),
+                              Text("www.").add(domain), Text("info@").add(domain), personName(), bank(), digits(19),
+                              goodText, pick(needs), credit, chance(20) ? keyCustomer : blank, stopped ? 1 : 0, sales,
+                              entryText, mobile(), entryText, qq(), pick(tb.levels), pick(tb.credits),
+                              utf16Length(name.view()) <= 50 ? name.view() : QByteArrayView(blank),
+                              chance(50) ? Text("wx_").add(brand.pinyin).number(below(100000)) : Text(), blank,
+                              double(50 * (1 + below(200))), double(100 * (1 + below(5000))), double(5 + below(2000)),
+                              dateOf(founded), signedOn.isValid() ? dateOf(signedOn) : empty,
+                              signedOn.isValid() ? dateOf(signedOn.addYears(1 + below(3))) : empty, mainName, mainDept,
+                              mainDuty, mainPhone, mainQQ, mainEmail}))
                 return false;
             ++m_counts.customers;
         }
@@ -555,8 +844,8 @@ bool DemoData::writeCustomers(QString *error)
                 continue;
             const QDate d = dayBetween(entry, today);
             const bool again = chance(35);
-            if (!activities.add({cltID, dateText(d), pick(captions), sales, pick(modes), s(pick(kActivityNotes)), oper,
-                                 s(pick(kActivitySummaries)), again ? 1 : 0, again ? dateText(d.addDays(3 + below(25))) : empty}))
+            if (!activities.add({cltID, dateOf(d), pick(captions), sales, pick(modes), pick(tb.activityNotes), oper,
+                                 pick(tb.activitySummaries), again ? 1 : 0, again ? dateOf(d.addDays(3 + below(25))) : empty}))
                 return false;
             ++m_counts.activities;
         }
@@ -564,12 +853,11 @@ bool DemoData::writeCustomers(QString *error)
         if (lifeChance(35)) {
             for (int k = 1 + below(2); k > 0; --k) {
                 const QDate d = dayBetween(entry, today);
-                const Goods &g = pick(m_goods);
+                const GoodsText &g = pick(goods);
                 const double amount = 1 + below(20);
-                const QString billcode = QStringLiteral("BJ") + ymd(d) + QString("%1").arg(++quotesOfDay[d.toJulianDay()], 3, 10, QChar('0'));
-                if (!quotations.add({cltID, dateText(d), billcode, g.code, g.name, g.name, g.type, g.standard, g.unit, g.price, amount,
-                                     round2(g.price * amount), kBlank, QStringLiteral("报价有效期30天"), oper,
-                                     chance(50) ? dateText(d.addDays(7)) : empty}))
+                const Short billcode = Short("BJ").date(d, false).number(++quotesOfDay[dayIndexOf(d)], 3);
+                if (!quotations.add({cltID, dateOf(d), billcode, g.code, g.name, g.name, g.type, g.standard, g.unit, g.price, amount,
+                                     round2(g.price * amount), blank, quoteMemo, oper, chance(50) ? dateOf(d.addDays(7)) : empty}))
                     return false;
                 ++m_counts.quotations;
             }
@@ -578,11 +866,11 @@ bool DemoData::writeCustomers(QString *error)
         if (lifeChance(25)) {
             const QDate d = dayBetween(entry, today);
             const double price = round2(uniform(5000, 500000));
-            const QString status = pick(htStatus);
-            const double paid = status == QStringLiteral("已完成") ? price : round2(price * below(11) / 10.0);
-            if (!contracts.add({cltID, dateText(d), sales, QStringLiteral("HT%1%2").arg(d.year()).arg(++contractNo, 6, 10, QChar('0')),
-                                cityShort + s(brand.name) + QStringLiteral("采购合同"), price, paid, status, kBlank,
-                                QStringLiteral("供货、安装及售后服务"), kBlank, oper}))
+            const QByteArray &status = pick(htStatus);
+            const double paid = status == done ? price : round2(price * below(11) / 10.0);
+            if (!contracts.add({cltID, dateOf(d), sales, Short("HT").number(d.year()).number(++contractNo, 6),
+                                Text(city.shortName).add(brand.name).add(contractTitle), price, paid, status, blank,
+                                contractScope, blank, oper}))
                 return false;
             ++m_counts.contracts;
         }
@@ -590,48 +878,45 @@ bool DemoData::writeCustomers(QString *error)
         for (int k = 0; k < 3; ++k) {
             if (!lifeChance(35))
                 continue;
-            {
-                QDate d = dayBetween(entry, today);
-                // at most 999 bills a day: move to a later (or earlier) day when full
-                auto full = [&](const QDate &day) { return billsOfDay.value(day.toJulianDay()) >= 999; };
-                while (full(d) && d < today)
-                    d = d.addDays(1);
-                while (full(d) && d > first)
-                    d = d.addDays(-1);
-                if (full(d))
-                    break;
-                const QString billCode = QStringLiteral("XS") + ymd(d)
-                                         + QString("%1").arg(++billsOfDay[d.toJulianDay()], 3, 10, QChar('0'));
-                double total = 0;
-                for (int l = 1 + below(4); l > 0; --l) {
-                    const Goods &g = pick(m_goods);
-                    const double amount = 1 + below(g.price > 5000 ? 5 : 50);
-                    const double rate = pick(rates);
-                    const double lineTotal = round4(round4(g.price) * amount * rate);
-                    total += lineTotal;
-                    if (!lines.add({billCode, g.code, g.name, g.type, g.standard, g.unit, rate, g.price, amount, lineTotal, kBlank}))
-                        return false;
-                    ++m_counts.billLines;
-                }
-                const QDate shipped = d.addDays(below(3));
-                const bool received = shipped.addDays(3) <= today && chance(85);
-                const QString made = dateText(d) + QStringLiteral(" %1:%2:%3")
-                                                       .arg(8 + below(10), 2, 10, QChar('0'))
-                                                       .arg(below(60), 2, 10, QChar('0'))
-                                                       .arg(below(60), 2, 10, QChar('0'));
-                if (!bills.add({cltID, billCode, dateText(d), chance(30) ? QStringLiteral("PO") + digits(8) : kBlank, made, oper,
-                                round4(total), kBlank, pick(m_staff), dateText(shipped), mainName,
-                                received ? dateText(shipped.addDays(1 + below(3))) : empty, mainPhone, address, kBlank}))
+            QDate d = dayBetween(entry, today);
+            // at most 999 bills a day: move to a later (or earlier) day when full
+            auto full = [&](const QDate &day) { return billsOfDay[dayIndexOf(day)] >= 999; };
+            while (full(d) && d < today)
+                d = d.addDays(1);
+            while (full(d) && d > first)
+                d = d.addDays(-1);
+            if (full(d))
+                break;
+            const Short billCode = Short("XS").date(d, false).number(++billsOfDay[dayIndexOf(d)], 3);
+            double total = 0;
+            for (int l = 1 + below(4); l > 0; --l) {
+                const GoodsText &g = pick(goods);
+                const double amount = 1 + below(g.price > 5000 ? 5 : 50);
+                const double rate = pick(rates);
+                const double lineTotal = round4(round4(g.price) * amount * rate);
+                total += lineTotal;
+                if (!lines.add({billCode, g.code, g.name, g.type, g.standard, g.unit, rate, g.price, amount, lineTotal, blank}))
                     return false;
-                ++m_counts.bills;
-                if (!deals.add({cltID, dateText(d)}))
-                    return false;
-                ++m_counts.deals;
+                ++m_counts.billLines;
             }
+            const QDate shipped = d.addDays(below(3));
+            const bool received = shipped.addDays(3) <= today && chance(85);
+            Short made = dateOf(d);
+            made.add(' ').number(8 + below(10), 2).add(':');
+            made.number(below(60), 2).add(':');
+            made.number(below(60), 2);
+            if (!bills.add({cltID, billCode, dateOf(d), chance(30) ? Short("PO").add(digits(8)) : Short(), made, oper,
+                            round4(total), blank, pick(staff), dateOf(shipped), mainName,
+                            received ? dateOf(shipped.addDays(1 + below(3))) : empty, mainPhone, address, blank}))
+                return false;
+            ++m_counts.bills;
+            if (!deals.add({cltID, dateOf(d)}))
+                return false;
+            ++m_counts.deals;
         }
         // after-sales visits
         if (lifeChance(30)) {
-            if (!visits.add({cltID, dateText(dayBetween(entry, today)), pick(m_staff), s(pick(kVisitNotes)), s(pick(kVisitResults))}))
+            if (!visits.add({cltID, dateOf(dayBetween(entry, today)), pick(staff), pick(tb.visitNotes), pick(tb.visitResults)}))
                 return false;
             ++m_counts.visits;
         }
@@ -639,19 +924,23 @@ bool DemoData::writeCustomers(QString *error)
         if (lifeChance(12)) {
             const QDate d = dayBetween(entry, today);
             const bool handled = chance(75);
-            if (!complaints.add({cltID, dateText(d), pick(m_staff), s(pick(kComplaints)), handled ? s(pick(kComplaintResults)) : kBlank,
-                                 handled ? pick(m_staff) : kBlank, handled ? dateText(qMin(today, d.addDays(1 + below(5)))) : empty}))
+            if (!complaints.add({cltID, dateOf(d), pick(staff), pick(tb.complaints), handled ? pick(tb.complaintResults) : blank,
+                                 handled ? pick(staff) : blank, handled ? dateOf(qMin(today, d.addDays(1 + below(5)))) : empty}))
                 return false;
             ++m_counts.complaints;
         }
         // products the customer makes or uses
         if (lifeChance(25)) {
             for (int k = 1 + below(2); k > 0; --k) {
-                const QString pname = (known ? s(pick(known->words)) : kBlank) + s(pick(kProductNames));
-                if (!products.add({cltID, dateText(dayBetween(entry, today)), QStringLiteral("P") + digits(5), pname.left(50), pname,
-                                   goodText.left(255), QStringLiteral("标准型"), pick(list("unit")), round2(uniform(10, 5000)),
-                                   QStringLiteral("年产%1万件").arg(1 + below(500)), QStringLiteral("%1万元").arg(10 + below(990)),
-                                   kBlank}))
+                const QByteArray &productName = pick(tb.productNames);
+                Text pname;
+                if (known)
+                    pname.add(pick(known->words));
+                pname.add(productName);
+                if (!products.add({cltID, dateOf(dayBetween(entry, today)), Short("P").add(digits(5)), utf16Left(pname.view(), 50),
+                                   pname, utf16Left(goodText, 255), standardModel, pick(units), round2(uniform(10, 5000)),
+                                   Short(yearly).number(1 + below(500)).add(tenThousandPieces),
+                                   Short().number(10 + below(990)).add(tenThousandYuan), blank}))
                     return false;
                 ++m_counts.products;
             }
@@ -659,21 +948,19 @@ bool DemoData::writeCustomers(QString *error)
         // reminders around today
         if (chance(30)) {
             const QDate d = today.addDays(-30 + below(91));
-            if (!reminders.add({cltID, dateText(d), pick(awokeTimes), pick(txCaptions),
-                                QStringLiteral("联系%1，%2").arg(mainName, s(pick(kActivitySummaries))), oper,
-                                dateText(qMin(today, qMax(entry, d.addDays(-below(20)))))}))
+            if (!reminders.add({cltID, dateOf(d), pick(awokeTimes), pick(txCaptions),
+                                Text(contact).add(mainName).add(comma).add(pick(tb.activitySummaries)), oper,
+                                dateOf(qMin(today, qMax(entry, d.addDays(-below(20)))))}))
                 return false;
             ++m_counts.reminders;
         }
         // incoming calls
         if (lifeChance(20)) {
             const QDate d = dayBetween(entry, today);
-            if (!calls.add({cltID, dateText(d), s(pick(kCallNotes)), pick(ldTypes), dateText(d), kBlank, pick(clTypes),
-                            oper, code, name}))
+            if (!calls.add({cltID, dateOf(d), pick(tb.callNotes), pick(ldTypes), dateOf(d), blank, pick(clTypes), oper, code, name}))
                 return false;
             ++m_counts.calls;
         }
-
         return true;
     };
     for (int i = 0; i < n; ++i) {
@@ -690,6 +977,45 @@ bool DemoData::writeCustomers(QString *error)
     return true;
 }
 
+// The tables the demo data fills.
+const QStringList &DemoData::tables()
+{
+    static const QStringList list = {"t_employee", "t_goods", "t_client", "t_linkman", "t_LXrec", "t_BJrec", "t_HTrec",
+                                     "t_XSrec", "t_XSdetail", "t_HFrec", "t_TSrec", "t_GooDrec", "t_TXrec", "LdCltRec",
+                                     "t_CJrec"};
+    return list;
+}
+
+// Whatever the database keeps up to date row by row and can make again from
+// the rows is put aside here before the rows go in, and made again in
+// afterBulkLoad(), inside the same transaction.
+bool DemoData::beforeBulkLoad(QString *error)
+{
+    m_indexes = std::make_unique<DeferredIndexes>(m_db, tables());
+    if (!m_indexes->drop(error))
+        return false;
+    // SQLite's search tables are kept by triggers, not indexes; PostgreSQL's
+    // trigram indexes went with the others
+    return Database::dialectOf(m_db).backend() != Backend::Sqlite || SearchIndex::beginBulkLoad(m_db, error);
+}
+
+bool DemoData::afterBulkLoad(QString *error)
+{
+    bool stopped = false;
+    const bool ok = m_indexes->rebuild(error, [&](int done, int total) {
+        stopped = m_indexProgress && !m_indexProgress(done, total);
+        return !stopped;
+    });
+    if (stopped)
+        *error = stoppedError();
+    if (!ok)
+        return false;
+    if (Database::dialectOf(m_db).backend() == Backend::Sqlite)
+        return SearchIndex::endBulkLoad(m_db, error);
+    // the planner's statistics of a table that was empty a moment ago
+    return Database::dialectOf(m_db).backend() != Backend::Psql || Sql::execOn(m_db, QStringLiteral("ANALYZE"), {}, error);
+}
+
 bool DemoData::generate(QString *error)
 {
     QString err;
@@ -697,8 +1023,9 @@ bool DemoData::generate(QString *error)
     if (m_options.customers <= 0)
         return true;
     Transaction tr(m_db);
-    const bool ok = loadReferenceData(&err) && writeEmployees(&err) && writeGoods(&err) && writeCustomers(&err)
-                    && tr.commit(&err);
+    const bool ok = loadReferenceData(&err) && beforeBulkLoad(&err) && writeEmployees(&err) && writeGoods(&err)
+                    && writeCustomers(&err) && afterBulkLoad(&err) && tr.commit(&err);
+    m_indexes.reset();
     if (!ok && error)
         *error = err == stoppedError() ? err : QStringLiteral("演示数据生成失败：%1").arg(err);
     return ok;

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class DeferredIndexes;
 
 // Realistic demo data for a freshly seeded database: employees, goods and
 // customers (Chinese companies in matching provinces and cities, industries
@@ -45,15 +48,21 @@ public:
     };
 
     DemoData(const QSqlDatabase &db, Options options);
+    ~DemoData();
 
     // called now and then with the customers written so far; answering false
     // stops the work, and nothing of it is kept
     void setProgress(std::function<bool(int done, int total)> progress) { m_progress = std::move(progress); }
+    // then called with the indexes made again so far; answering false stops
+    // the work as well
+    void setIndexProgress(std::function<bool(int done, int total)> progress) { m_indexProgress = std::move(progress); }
     // The error of a run that was stopped.
     static QString stoppedError() { return QStringLiteral("已取消"); }
     // Writes everything inside one transaction; nothing is left when it fails.
     bool generate(QString *error);
     const Counts &counts() const { return m_counts; }
+    // The tables it writes to.
+    static const QStringList &tables();
 
 private:
     quint32 next();
@@ -71,6 +80,8 @@ private:
     QDate dayBetween(const QDate &from, const QDate &to);
 
     bool loadReferenceData(QString *error);
+    bool beforeBulkLoad(QString *error);
+    bool afterBulkLoad(QString *error);
     bool writeEmployees(QString *error);
     bool writeGoods(QString *error);
     bool writeCustomers(QString *error);
@@ -79,6 +90,7 @@ private:
     Options m_options;
     quint32 m_state[4] = {};
     std::function<bool(int, int)> m_progress;
+    std::function<bool(int, int)> m_indexProgress;
     Counts m_counts;
 
     // code lists by lower-case type, industry leaves (path, name)
@@ -92,4 +104,5 @@ private:
         double price;
     };
     QList<Goods> m_goods;
+    std::unique_ptr<DeferredIndexes> m_indexes;
 };

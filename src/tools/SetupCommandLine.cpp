@@ -110,10 +110,14 @@ int run(const SetupOptions &options, QTextStream &out, QTextStream &err)
     timer.start();
     DatabaseCreator creator(options);
     int lastPercent = -100;
+    QString lastStep;
     creator.setProgress([&](const QString &text, int percent) {
-        // the demo data reports often: one line every tenth of the way
-        if (text.startsWith(QStringLiteral("正在生成演示数据：")) && percent < lastPercent + 10 && percent < 95)
+        // a counted step: a line when it begins, every tenth of the way and when it is done
+        bool complete = false;
+        const QString step = DatabaseCreator::countedStep(text, &complete);
+        if (!step.isEmpty() && step == lastStep && !complete && percent < lastPercent + 10)
             return;
+        lastStep = step;
         lastPercent = percent;
         out << text << Qt::endl;
     });

@@ -144,12 +144,12 @@ SetupOptions SetupWindow::options() const
 void SetupWindow::log(const QString &text, int percent)
 {
     m_progress->setValue(percent);
-    // the demo data reports often: keep one line for it
+    // a counted step reports often: keep one line for it
     QString all = m_log->toPlainText();
-    const QString demo = QStringLiteral("正在生成演示数据：");
-    if (text.startsWith(demo)) {
+    const QString step = DatabaseCreator::countedStep(text);
+    if (!step.isEmpty()) {
         const int at = all.lastIndexOf(QLatin1Char('\n'));
-        if (all.mid(at + 1).startsWith(demo)) {
+        if (DatabaseCreator::countedStep(all.mid(at + 1)) == step) {
             all = all.left(qMax(0, at));
             m_log->setPlainText(all);
         }

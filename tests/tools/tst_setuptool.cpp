@@ -2,12 +2,14 @@
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "support/TestSupport.h"
+#include "tools/BatchInserter.h"
 #include "tools/ConnectionSettings.h"
 #include "tools/DatabaseCreator.h"
 #include "tools/DemoData.h"
 #include "tools/SchemaSetup.h"
 #include "tools/SetupCommandLine.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -167,14 +169,81 @@ QMap<QString, QStringList> referenceColumns()
     return out;
 }
 
-QStringList referenceIndexes()
+// The indexes of the schema in an open database, in lower case.
+QStringList indexesOf(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(Database::dialectOf(db).backend() == Backend::Psql
+                    ? QStringLiteral("select indexname from pg_indexes where schemaname = current_schema() and indexname like 'ix!_%' escape '!'")
+                    : QStringLiteral("select name from sqlite_master where type = 'index' and name like 'ix!_%' escape '!'")))
+        qWarning("%s", qPrintable(q.lastError().text()));
+    QStringList indexes;
+    while (q.next())
+        indexes.append(q.value(0).toString().toLower());
+    indexes.sort();
+    return indexes;
+}
+
+// The rows of a table as text, ordered by key, alike on every backend: a date
+// as yyyy-MM-dd (with the time when it has one), a number by its value.
+QStringList rowsOf(const QSqlDatabase &db, const QString &table, const QStringList &columns)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select %1 from %2 order by F_ID").arg(columns.join(','), table)))
+        qWarning("%s: %s", qPrintable(table), qPrintable(q.lastError().text()));
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull()) {
+                cells.append(QStringLiteral("<null>"));
+            } else if (v.typeId() == QMetaType::QDateTime) {
+                const QDateTime dt = v.toDateTime();
+                cells.append(dt.toString(dt.time() == QTime(0, 0) ? "yyyy-MM-dd" : "yyyy-MM-dd hh:mm:ss"));
+            } else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+                cells.append(v.toString());
+            } else {
+                cells.append(QString::number(v.toDouble(), 'g', 17));
+            }
+        }
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+// The columns of a table, from the SQLite schema script.
+QStringList columnsOfTable(const QString &table)
+{
+    static const auto all = referenceColumns();
+    return all.value(table.toLower());
+}
+
+// The indexes of the schema script, of the given tables only when they are named.
+QStringList referenceIndexes(const QStringList &tables = {})
 {
     QStringList out;
-    static const QRegularExpression re(QStringLiteral(R"(CREATE (?:UNIQUE )?INDEX (\w+))"));
+    static const QRegularExpression re(QStringLiteral(R"(CREATE (?:UNIQUE )?INDEX (\w+) ON (\w+))"));
     auto it = re.globalMatch(SchemaSetup::schemaScript(Backend::Sqlite));
-    while (it.hasNext())
-        out.append(it.next().captured(1).toLower());
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (tables.isEmpty() || tables.contains(m.captured(2), Qt::CaseInsensitive))
+            out.append(m.captured(1).toLower());
+    }
     out.sort();
+    return out;
+}
+
+// The indexes the schema script makes on the database's backend: SQLite's,
+// and on PostgreSQL the planner's statistics of the list's usual condition.
+QStringList referenceIndexesOn(const QSqlDatabase &db)
+{
+    QStringList out = referenceIndexes();
+    if (Database::dialectOf(db).backend() == Backend::Psql) {
+        out.append(QStringLiteral("ix_client_inuse"));
+        out.sort();
+    }
     return out;
 }
 
@@ -218,20 +287,7 @@ private slots:
             QCOMPARE(actual.value(it.key()), it.value());
 
         // the indexes, the unique customer number among them
-        QSqlQuery q(db);
-        QVERIFY(q.exec(backend == Backend::Psql
-                           ? QStringLiteral("select indexname from pg_indexes where schemaname = current_schema() and indexname like 'ix!_%' escape '!'")
-                           : QStringLiteral("select name from sqlite_master where type = 'index' and name like 'ix!_%' escape '!'")));
-        QStringList indexes;
-        while (q.next())
-            indexes.append(q.value(0).toString().toLower());
-        indexes.sort();
-        QStringList expected = referenceIndexes();
-        if (backend == Backend::Psql) { // the planner's statistics of the list's usual condition
-            expected.append(QStringLiteral("ix_client_inuse"));
-            expected.sort();
-        }
-        QCOMPARE(indexes, expected);
+        QCOMPARE(indexesOf(db), referenceIndexesOn(db));
 
         // seed rows
         QCOMPARE(t.count("select count(*) from SysInfo"), 1);
@@ -311,6 +367,12 @@ private slots:
         const int n = customers;
         const QDate today = t.options.today;
 
+        // the indexes put aside for the load are all back
+        QCOMPARE(indexesOf(Database::connection("check")), referenceIndexesOn(Database::connection("check")));
+        QString refused;
+        QVERIFY(!Sql::execOn(Database::connection("check"), "insert into t_client(F_cltID) values(:n)", {{"n", n}}, &refused));
+        QVERIFY2(Sql::isUniqueViolation(refused), qPrintable(refused));
+
         // customers numbered 1..N with unique dated codes
         QCOMPARE(t.count("select count(*) from t_client"), n);
         QCOMPARE(t.count("select min(F_cltID) from t_client"), 1);
@@ -387,6 +449,110 @@ private slots:
         QVERIFY(t.count("select count(*) from t_TXrec where F_AwokeDate >= :d", {{"d", today}}) > 0);
     }
 
+    // What the demo data looks like is pinned: a change to how values are
+    // drawn or written shows up here. Change the digest only when the data
+    // is meant to change.
+    void demoDataIsAsItWas()
+    {
+        Target t(Backend::Sqlite);
+        t.options.demoCustomers = 200;
+        t.options.seed = 20260101;
+        QVERIFY(t.create());
+        QSqlDatabase db = t.open();
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        int rows = 0;
+        for (const QString &table : DemoData::tables()) {
+            const QStringList all = rowsOf(db, table, columnsOfTable(table));
+            rows += all.size();
+            hash.addData(all.join(QLatin1Char('\n')).toUtf8());
+            hash.addData("\n--\n");
+        }
+        QCOMPARE(rows, 2384);
+        QCOMPARE(hash.result().toHex(), QByteArray("7c9995b0e47973c6c8899a38f624b368b992b457"));
+    }
+
+    // The same seed and day give the same rows on PostgreSQL as on SQLite.
+    void demoDataIsTheSameOnEveryBackend()
+    {
+        if (!backendUnavailable(Backend::Psql).isEmpty())
+            QSKIP("no PostgreSQL test server");
+        Target lite(Backend::Sqlite), server(Backend::Psql);
+        for (Target *t : {&lite, &server}) {
+            t->options.demoCustomers = 120;
+            t->options.seed = 99;
+            QVERIFY(t->create());
+        }
+        const auto close = qScopeGuard([] {
+            Database::close("lite");
+            Database::close("server");
+        });
+        QString error;
+        QVERIFY2(Database::open("lite", lite.options.settings, &error), qPrintable(error));
+        QVERIFY2(Database::open("server", server.options.settings, &error), qPrintable(error));
+        for (const QString &table : DemoData::tables()) {
+            const QStringList columns = columnsOfTable(table);
+            QVERIFY2(!columns.isEmpty(), qPrintable(table));
+            const QStringList a = rowsOf(Database::connection("lite"), table, columns);
+            const QStringList b = rowsOf(Database::connection("server"), table, columns);
+            QVERIFY2(!a.isEmpty(), qPrintable(table));
+            QCOMPARE(b.size(), a.size());
+            for (int i = 0; i < a.size(); ++i)
+                QCOMPARE(b.at(i), a.at(i));
+        }
+    }
+
+    // Rows of every kind of value, over several full statements and a part
+    // of one, read back as they went in.
+    void batchInserterKeepsEveryValue_data() { addBackendRows(); }
+    void batchInserterKeepsEveryValue()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        Target t(backend);
+        QVERIFY(t.create());
+        QSqlDatabase db = t.open();
+        BatchInserter ins(db, "t_goods", {"F_code", "F_name", "F_price", "F_Flag", "F_memo1"});
+        const int n = ins.rowsPerStatement() * 2 + 3;
+        auto name = [](int i) { return QStringLiteral("货品 \"%1\" \\ 第%1行\n\t下一行").arg(i); };
+        auto price = [](int i) { return i / 7.0 + 0.1; };
+        for (int i = 0; i < n; ++i) {
+            const QByteArray code = QByteArray::number(i).rightJustified(6, '0');
+            const QByteArray text = name(i).toUtf8();
+            // memo: NULL, '' or text
+            const Cell memo = i % 3 == 0 ? Cell() : i % 3 == 1 ? Cell("") : Cell("备注");
+            bool ok;
+            if (i % 5 == 0)
+                ok = ins.addValues({QString::fromLatin1(code), name(i), price(i), i % 2,
+                                    i % 3 == 0 ? QVariant(QString()) : QVariant(i % 3 == 1 ? QString("") : QString("备注"))});
+            else
+                ok = ins.add({code, text, price(i), i % 2, memo});
+            QVERIFY2(ok, qPrintable(ins.error()));
+        }
+        QVERIFY2(ins.flush(), qPrintable(ins.error()));
+        QCOMPARE(ins.rowsWritten(), qint64(n));
+
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select F_code, F_name, F_price, F_Flag, F_memo1 from t_goods order by F_ID"));
+        int i = 0;
+        for (; q.next(); ++i) {
+            QCOMPARE(q.value(0).toString(), QString::number(i).rightJustified(6, '0'));
+            QCOMPARE(q.value(1).toString(), name(i));
+            QCOMPARE(q.value(2).toDouble(), price(i));
+            QCOMPARE(q.value(3).toInt(), i % 2);
+            QCOMPARE(q.value(4).isNull(), i % 3 == 0);
+            QCOMPARE(q.value(4).toString(), QString(i % 3 == 2 ? "备注" : ""));
+        }
+        QCOMPARE(i, n);
+
+        // a row of the wrong size, and a row the database refuses
+        QVERIFY(!ins.add({"x"}));
+        QVERIFY(ins.error().contains("t_goods"));
+        BatchInserter clients(db, "t_client", {"F_cltID", "F_name"});
+        QVERIFY(clients.add({7, "甲"}) && clients.add({7, "乙"}));
+        QVERIFY(!clients.flush());
+        QVERIFY2(clients.error().contains("t_client") && Sql::isUniqueViolation(clients.error()), qPrintable(clients.error()));
+        QCOMPARE(t.count("select count(*) from t_client"), 0);
+    }
+
     void demoDataIsDeterministic()
     {
         auto fingerprint = [](quint32 seed) {
@@ -410,6 +576,74 @@ private slots:
         QVERIFY(!a.isEmpty());
         QCOMPARE(fingerprint(7), a);
         QVERIFY(fingerprint(8) != a);
+    }
+
+    // A run on an existing database that is stopped, or that fails when the
+    // indexes put aside for the load are made again, leaves it as it was:
+    // its rows and its indexes.
+    void failedDemoDataLeavesTheDatabaseAsItWas_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("way");
+        for (const char *backend : {"sqlite", "psql"})
+            for (const char *way : {"stopped", "stopped at the indexes", "customer number taken"})
+                QTest::addRow("%s, %s", backend, way) << backend << way;
+    }
+    void failedDemoDataLeavesTheDatabaseAsItWas()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        QFETCH(QString, way);
+        const bool stop = way == "stopped";
+        const bool stopAtIndexes = way == "stopped at the indexes";
+        Target t(backend);
+        QVERIFY(t.create());
+        QSqlDatabase db = t.open();
+        QVERIFY(db.isOpen());
+        // a customer of its own: numbered by hand with a number the demo data
+        // also uses, or not numbered yet
+        const int number = stop || stopAtIndexes ? 0 : 250;
+        QVERIFY(Sql::execOn(db, "insert into t_client(F_cltID, F_code, F_name) values(:n, 'X1', 'kept')", {{"n", number}}));
+        QMap<QString, int> before;
+        for (const QString &table : DemoData::tables())
+            before[table] = t.count(QString("select count(*) from %1").arg(table));
+
+        DemoData::Options o;
+        o.customers = stop ? 1200 : 400;
+        o.today = t.options.today;
+        // every index of the tables the load fills is put aside (on PostgreSQL
+        // the search's trigram indexes too) and made again
+        QStringList onTables;
+        for (const QString &table : DemoData::tables())
+            onTables.append(SqlDialect::quote(table.toLower()));
+        const int indexesOnDemoTables = t.count(
+            (Database::dialectOf(db).backend() == Backend::Psql
+                 ? QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema() and indexname not like '%%pkey' "
+                                  "and lower(tablename) in (%1)")
+                 : QStringLiteral("select count(*) from sqlite_master where type = 'index' and sql is not null and lower(tbl_name) in (%1)"))
+                .arg(onTables.join(QLatin1Char(','))));
+        DemoData demo(db, o);
+        int asked = 0;
+        // stopped once rows of every kind have been written, or when some of
+        // the indexes are made again
+        demo.setProgress([&](int, int) { return !(stop && ++asked == 2); });
+        int indexes = 0;
+        demo.setIndexProgress([&](int done, int total) {
+            indexes = total;
+            return !(stopAtIndexes && done == total / 2);
+        });
+        QString error;
+        QVERIFY(!demo.generate(&error));
+        if (stop || stopAtIndexes) {
+            QCOMPARE(error, DemoData::stoppedError());
+            QCOMPARE(asked, stop ? 2 : 0);
+            QCOMPARE(indexes, stop ? 0 : indexesOnDemoTables);
+        } else {
+            QVERIFY2(error.contains(QStringLiteral("演示数据生成失败")) && Sql::isUniqueViolation(error), qPrintable(error));
+        }
+        for (const QString &table : DemoData::tables())
+            QCOMPARE(t.count(QString("select count(*) from %1").arg(table)), before.value(table));
+        QCOMPARE(t.count("select count(*) from t_client where F_cltID = :n and F_name = 'kept'", {{"n", number}}), 1);
+        QCOMPARE(indexesOf(db), referenceIndexesOn(db));
     }
 
     void existingDatabaseIsRefusedWithoutForce_data() { addBackendRows(); }
@@ -516,6 +750,8 @@ private slots:
         // the operator's 停止 is one more way for a run to end early
         QTest::newRow("sqlite, stopped") << "sqlite" << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
         QTest::newRow("psql, stopped") << "psql" << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("sqlite, stopped at the indexes") << "sqlite" << "stopped at the indexes" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("psql, stopped at the indexes") << "psql" << "stopped at the indexes" << QStringLiteral("已取消，原有数据库没有改动");
     }
     void failedForcedRunKeepsTheOldDatabase()
     {
@@ -603,6 +839,14 @@ private slots:
                 creator.setStopRequest([&] { return ++asked == 1; });
                 QVERIFY(!creator.run(&error));
                 QCOMPARE(asked, 1);
+            } else if (failure == "stopped at the indexes") {
+                // 停止 once the rows are in and the indexes are being made
+                DatabaseCreator creator(forced);
+                bool indexing = false;
+                creator.setProgress([&](const QString &text, int) { indexing = indexing || text.startsWith(QStringLiteral("正在建立索引")); });
+                creator.setStopRequest([&] { return indexing; });
+                QVERIFY(!creator.run(&error));
+                QVERIFY(indexing);
             } else if (failure == "in use") {
                 // an administrator's session on the old database, which the tool's login cannot end
                 QVERIFY(Database::openRaw("holder", t.admin(), &error));
@@ -736,6 +980,10 @@ private slots:
         QTextStream os(&out), es(&err);
         QCOMPARE(SetupCommandLine::run(o, os, es), 0);
         QVERIFY2(out.contains(QStringLiteral("完成")), qPrintable(out));
+        // the steps in their order: the customers, the indexes, the end
+        const qsizetype customers = out.indexOf(QStringLiteral("正在生成演示数据：20 / 20 个客户"));
+        const qsizetype indexes = out.indexOf(QStringLiteral("正在建立索引"));
+        QVERIFY2(customers >= 0 && indexes > customers && out.indexOf(QStringLiteral("完成，用时")) > indexes, qPrintable(out));
         QVERIFY(QFile::exists(dir.filePath("Crm.db")));
         // the program finds the database through the Config.ini written beside it
         const DbSettings s = ConnectionSettings::load(dir.filePath("Config.ini"));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -76,6 +77,12 @@ private slots:
         const QString file = QDir(dir.path()).filePath(QStringLiteral("演示.db"));
         QVERIFY(QFile::exists(file));
         QVERIFY(child<QPlainTextEdit>(&w, "memLog")->toPlainText().contains(QStringLiteral("完成")));
+        // one line for each counted step, at its last count
+        const QString log = child<QPlainTextEdit>(&w, "memLog")->toPlainText();
+        QCOMPARE(log.count(QStringLiteral("正在生成演示数据：")), 1);
+        QCOMPARE(log.count(QStringLiteral("正在建立索引：")), 1);
+        QVERIFY2(log.contains(QStringLiteral("正在生成演示数据：25 / 25 个客户")), qPrintable(log));
+        QVERIFY2(QRegularExpression(QStringLiteral("正在建立索引：(\\d+) / \\1\n")).match(log).hasMatch(), qPrintable(log));
         // the workstation is pointed at it
         const DbSettings written = ConnectionSettings::load(QDir(dir.path()).filePath("Config.ini"));
         QCOMPARE(written.database, QStringLiteral("演示"));
