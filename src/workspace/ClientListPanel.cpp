@@ -336,12 +336,23 @@ void ClientListPanel::sortByTitle(int pos)
     grid->clearSortMarkers();
     grid->setSortMarker(pos, marker);
     q->setSortText(c.fieldName + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+    showTopWhileCounting();
+}
+
+// The current customer of a long list stays current through a sort, but its
+// place is known only when every key is in: meanwhile the sorted list is
+// shown from its top (then the grid goes to the customer, as it always does).
+void ClientListPanel::showTopWhileCounting()
+{
+    if (!m_ws->QryMain->isComplete())
+        ui->DBGridEh1->scrollToTop();
 }
 
 void ClientListPanel::applySortText(const QString &sortText)
 {
     DataGrid *grid = ui->DBGridEh1;
     m_ws->QryMain->setSortText(sortText);
+    showTopWhileCounting();
     grid->clearSortMarkers();
     for (const QString &part : sortText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(QLatin1Char(' '));

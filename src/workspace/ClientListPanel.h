@@ -88,6 +88,7 @@ signals:
     void filterNote(const QString &text);
 
 private:
+    void showTopWhileCounting();
     void SpeedButton2Click(bool down);
     void setAdvancedLook(bool inForce);
     void treeCurrentChanged(QTreeWidgetItem *current);
