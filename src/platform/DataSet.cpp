@@ -377,7 +377,7 @@ bool DataSet::readKeys(qint64 currentKey)
     const QSqlDatabase db = database();
     const QString sql = keySql();
     const bool background = m_background && KeyReader::canReadInBackground(db);
-    KeyReader::Result r = KeyReader::read(db, background ? Database::dialectOf(db).firstRows(sql, s_firstKeys + 1) : sql, m_params);
+    KeyReader::Result r = background ? readFirstKeys(db, sql) : KeyReader::read(db, sql, m_params);
     if (!r.ok) {
         m_lastError = r.error;
         return false;
@@ -409,6 +409,61 @@ bool DataSet::readKeys(qint64 currentKey)
     m_loadOrder.clear();
     m_columnCache.clear();
     return true;
+}
+
+// The first keys of the list, one more than are shown (to tell whether there
+// are more). PostgreSQL's planner cannot tell how many rows a condition such
+// as "like '%科技%'" keeps; expecting few, it reads and sorts the whole table
+// to find the first. In key order the keys are read in ranges of the key
+// instead, each a walk of its index, until there are enough.
+KeyReader::Result DataSet::readFirstKeys(const QSqlDatabase &db, const QString &sql) const
+{
+    const SqlDialect &dialect = Database::dialectOf(db);
+    static const QRegularExpression keyOrder(QStringLiteral(R"(\border\s+by\s+(\w+)\s*(asc)?\s*$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto m = keyOrder.match(m_keyRest);
+    if (dialect.backend() != Backend::Psql || !m_keyOrder.isEmpty() || !m.hasMatch()
+        || m.captured(1).compare(m_keyField, Qt::CaseInsensitive) != 0)
+        return KeyReader::read(db, dialect.firstRows(sql, s_firstKeys + 1), m_params);
+    QVariant high;
+    QString error;
+    if (!Sql::scalar(db, QStringLiteral("select max(%1) from %2").arg(m_keyField, m_keyTable), {}, &high, &error)) {
+        KeyReader::Result failed;
+        failed.error = error;
+        return failed;
+    }
+    const QString conditions = withoutOrderBy(m_keyRest);
+    static const QRegularExpression hasWhere(QStringLiteral(R"(^\s*where\b)"), QRegularExpression::CaseInsensitiveOption);
+    const QString ranged = QStringLiteral("select %1 from %2%3 %4 %1 > :keyAfter and %1 <= :keyUpTo order by %1")
+                               .arg(m_keyField, m_keyTable, conditions,
+                                    hasWhere.match(conditions).hasMatch() ? QStringLiteral("and") : QStringLiteral("where"));
+    const qint64 last = high.toLongLong();
+    const qint64 span = qint64(s_firstKeys) * 40;
+    KeyReader::Result all;
+    all.ok = true;
+    QVariantMap params = m_params;
+    for (qint64 after = std::numeric_limits<qint64>::min(), upTo = 0; after < last && all.keys.size() <= s_firstKeys;) {
+        // the first range starts at the smallest key
+        if (after == std::numeric_limits<qint64>::min()) {
+            QVariant low;
+            if (!Sql::scalar(db, QStringLiteral("select min(%1) from %2").arg(m_keyField, m_keyTable), {}, &low, &error)) {
+                all.ok = false;
+                all.error = error;
+                return all;
+            }
+            after = low.toLongLong() - 1;
+        }
+        upTo = after + span;
+        params.insert(QStringLiteral("keyAfter"), after);
+        params.insert(QStringLiteral("keyUpTo"), upTo);
+        const KeyReader::Result part =
+            KeyReader::read(db, dialect.firstRows(ranged, s_firstKeys + 1 - int(all.keys.size())), params);
+        if (!part.ok)
+            return part;
+        all.keys += part.keys;
+        after = upTo;
+    }
+    return all;
 }
 
 void DataSet::onKeysRead()

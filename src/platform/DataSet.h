@@ -216,6 +216,7 @@ private:
     bool openKeyed(const QString &table, const QString &rest);
     QString keySql() const;
     bool readKeys(qint64 currentKey);
+    KeyReader::Result readFirstKeys(const QSqlDatabase &db, const QString &sql) const;
     void onKeysRead();
     void takeAllKeys(const QVector<qint64> &keys);
     int findKey(qint64 key) const;
