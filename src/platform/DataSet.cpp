@@ -432,11 +432,15 @@ KeyReader::Result DataSet::readFirstKeys(const QSqlDatabase &db, const QString &
         failed.error = error;
         return failed;
     }
-    const QString conditions = withoutOrderBy(m_keyRest);
-    static const QRegularExpression hasWhere(QStringLiteral(R"(^\s*where\b)"), QRegularExpression::CaseInsensitiveOption);
-    const QString ranged = QStringLiteral("select %1 from %2%3 %4 %1 > :keyAfter and %1 <= :keyUpTo order by %1")
-                               .arg(m_keyField, m_keyTable, conditions,
-                                    hasWhere.match(conditions).hasMatch() ? QStringLiteral("and") : QStringLiteral("where"));
+    // the statement's own conditions in brackets (an OR in them must not
+    // take the range in), then the range
+    QString conditions = withoutOrderBy(m_keyRest);
+    static const QRegularExpression where(QStringLiteral(R"(^\s*where\b)"), QRegularExpression::CaseInsensitiveOption);
+    const auto w = where.match(conditions);
+    conditions = w.hasMatch() ? QStringLiteral(" where (%1) and").arg(conditions.mid(w.capturedEnd()))
+                              : QStringLiteral(" where");
+    const QString ranged = QStringLiteral("select %1 from %2%3 %1 > :keyAfter and %1 <= :keyUpTo order by %1")
+                               .arg(m_keyField, m_keyTable, conditions);
     const qint64 last = high.toLongLong();
     const qint64 span = qint64(s_firstKeys) * 40;
     KeyReader::Result all;

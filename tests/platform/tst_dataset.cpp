@@ -265,14 +265,14 @@ private slots:
         DataSet::setFirstKeys(2);
         DataSet sparse;
         sparse.setReadsInBackground(true);
-        sparse.setSql("select * from t_client where F_cltID > 200 and F_cltID % 7 = 0 order by F_ID");
+        sparse.setSql("select * from t_client where F_cltID = 3 or F_cltID > 200 and F_cltID % 7 = 0 order by F_ID");
         QVERIFY(sparse.open());
         QCOMPARE(sparse.recordCount(), 2);
-        QCOMPARE(sparse.value(0, "F_cltID").toInt(), 203);
-        QCOMPARE(sparse.value(1, "F_cltID").toInt(), 210);
+        QCOMPARE(sparse.value(0, "F_cltID").toInt(), 3);
+        QCOMPARE(sparse.value(1, "F_cltID").toInt(), 203);
         sparse.fetchAll();
-        QCOMPARE(sparse.recordCount(), 14);
-        QCOMPARE(sparse.value(13, "F_cltID").toInt(), 294);
+        QCOMPARE(sparse.recordCount(), 15);
+        QCOMPARE(sparse.value(14, "F_cltID").toInt(), 294);
         // without the background every key is read at once
         DataSet plain;
         plain.setSql("select * from t_client order by F_ID");
