@@ -425,11 +425,10 @@ KeyReader::Result DataSet::readFirstKeys(const QSqlDatabase &db, const QString &
     if (dialect.backend() != Backend::Psql || !m_keyOrder.isEmpty() || !m.hasMatch()
         || m.captured(1).compare(m_keyField, Qt::CaseInsensitive) != 0)
         return KeyReader::read(db, dialect.firstRows(sql, s_firstKeys + 1), m_params);
-    QVariant high;
-    QString error;
-    if (!Sql::scalar(db, QStringLiteral("select max(%1) from %2").arg(m_keyField, m_keyTable), {}, &high, &error)) {
+    QSqlQuery bounds(db);
+    if (!bounds.exec(QStringLiteral("select min(%1), max(%1) from %2").arg(m_keyField, m_keyTable)) || !bounds.next()) {
         KeyReader::Result failed;
-        failed.error = error;
+        failed.error = Sql::errorText(bounds.lastError());
         return failed;
     }
     // the statement's own conditions in brackets (an OR in them must not
@@ -441,22 +440,12 @@ KeyReader::Result DataSet::readFirstKeys(const QSqlDatabase &db, const QString &
                               : QStringLiteral(" where");
     const QString ranged = QStringLiteral("select %1 from %2%3 %1 > :keyAfter and %1 <= :keyUpTo order by %1")
                                .arg(m_keyField, m_keyTable, conditions);
-    const qint64 last = high.toLongLong();
+    const qint64 last = bounds.value(1).toLongLong();
     const qint64 span = qint64(s_firstKeys) * 40;
     KeyReader::Result all;
     all.ok = true;
     QVariantMap params = m_params;
-    for (qint64 after = std::numeric_limits<qint64>::min(), upTo = 0; after < last && all.keys.size() <= s_firstKeys;) {
-        // the first range starts at the smallest key
-        if (after == std::numeric_limits<qint64>::min()) {
-            QVariant low;
-            if (!Sql::scalar(db, QStringLiteral("select min(%1) from %2").arg(m_keyField, m_keyTable), {}, &low, &error)) {
-                all.ok = false;
-                all.error = error;
-                return all;
-            }
-            after = low.toLongLong() - 1;
-        }
+    for (qint64 after = bounds.value(0).toLongLong() - 1, upTo = 0; after < last && all.keys.size() <= s_firstKeys;) {
         upTo = after + span;
         params.insert(QStringLiteral("keyAfter"), after);
         params.insert(QStringLiteral("keyUpTo"), upTo);

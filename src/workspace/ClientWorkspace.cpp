@@ -57,9 +57,9 @@ DataSet *ClientWorkspace::detail(RecordKind kind) const { return detail(RecordCa
 
 QSqlDatabase ClientWorkspace::database() const { return QryMain->database(); }
 
-ClientWorkspace::Outcome ClientWorkspace::opened(DataSet *d)
+ClientWorkspace::Outcome ClientWorkspace::opened(DataSet *d, qint64 keepKey)
 {
-    if (d->isOpen() ? d->reopen() : d->open())
+    if (d->isOpen() ? d->reopen() : d->openAt(keepKey))
         return {};
     qWarning("%s failed: %s", qPrintable(d->objectName()), qPrintable(d->lastError()));
     return Outcome::failed(Msg::OpenFailed(), d->lastError());
@@ -75,9 +75,7 @@ ClientWorkspace::Outcome ClientWorkspace::RefreshClientList(const SqlStatement &
     QryMain->clearParams();
     for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
         QryMain->setParam(it.key(), it.value());
-    Outcome result = QryMain->openAt(keepKey) ? Outcome{} : Outcome::failed(Msg::OpenFailed(), QryMain->lastError());
-    if (!result)
-        qWarning("QryMain failed: %s", qPrintable(QryMain->lastError()));
+    Outcome result = opened(QryMain, keepKey);
     for (RecordKind kind : {RecordKind::Contact, RecordKind::CustomerProduct}) {
         DataSet *d = detail(kind);
         d->close();

@@ -104,7 +104,7 @@ signals:
 private:
     Outcome openDetail(int tab);
     // Opens the query, or reads an open one again.
-    static Outcome opened(DataSet *d);
+    static Outcome opened(DataSet *d, qint64 keepKey = 0);
     QSqlDatabase database() const;
     DataSet *m_details[kTabs + 1] = {};
     SqlStatement m_statement;
