@@ -49,16 +49,8 @@ std::optional<SaveResult> CustomerRecordEditor::check(QVariantMap &fields, const
             return SaveResult::invalid(QString::fromUtf8(kind().messages.noCustomer), QString());
         m_customerKey = customers && customers->currentRow() >= 0 ? customers->keyOf(customers->currentRow()) : 0;
     }
-    // nothing typed is cut off at the database
-    for (const RecordField &f : kind().fields) {
-        const QString column = QString::fromLatin1(f.column);
-        const int max = kind().maxLength(column);
-        if (max > 0 && storedValue(column, fields.value(column)).toString().size() > max)
-            return SaveResult::invalid(QStringLiteral("“%1”最多可输入%2个字，请缩短后再保存！")
-                                           .arg(QString::fromUtf8(f.label).remove(QLatin1Char(' ')).remove(QStringLiteral("：")))
-                                           .arg(max),
-                                       column);
-    }
+    if (std::optional<SaveResult> stop = checkLengths(fields))
+        return stop;
     if (isEditMode() && loadedKey() <= 0)
         return SaveResult::invalid(QString::fromUtf8(kind().messages.nothingToEdit), QString());
     m_numbered = false;

@@ -205,6 +205,20 @@ constexpr RecordField kProductFields[] = {
     {.column = "F_mem", .control = "Mem", .type = FieldType::Memo, .trimmed = false, .label = "备    注："},
 };
 
+// the header of a sales bill; its lines are the goods lines of SalesBill
+constexpr RecordField kSalesBillFields[] = {
+    {.column = "F_OLDcode", .control = "edtOLDcode", .maxLength = 50, .label = "原始单号："},
+    {.column = "F_FHemp", .control = "cbbFHemp", .maxLength = 50, .label = "发 货 人：", .widget = W::Salesperson},
+    {.column = "F_FHdate", .control = "dtpFHdate", .type = FieldType::Date, .label = "发货时间："},
+    {.column = "F_SHemp", .control = "edtSHemp", .maxLength = 50, .label = "收 货 人："},
+    {.column = "F_SHdate", .control = "dtpSHdate", .type = FieldType::Date, .label = "收货时间：", .widget = W::OptionalDate},
+    {.column = "F_SHphone", .control = "edtSHphone", .maxLength = 50, .label = "收货电话："},
+    {.column = "F_SHaddress", .control = "edtSHaddress", .maxLength = 255, .label = "收货地址："},
+    {.column = "F_FHfilePath", .control = "cbeFHfilepath", .maxLength = 255, .label = "文件路径：", .widget = W::FilePath},
+    {.column = "F_memo1", .control = "Memo1", .type = FieldType::Memo, .trimmed = false, .label = "备注信息："},
+    {.column = "F_operName", .control = "edtOperName", .maxLength = 50, .label = "录入人员：", .widget = W::Operator},
+};
+
 constexpr RecordField kGoodsFields[] = {
     {"F_code", "edtcode", FieldType::Text, 50},
     {"F_name", "edtname", FieldType::Text, 50},
@@ -323,6 +337,7 @@ const RecordKindInfo kKinds[] = {
      .permission = "Action214",
      .messages = {"请先选择要增加销售管理记录的客户！", "此表为空，没有销售管理记录需要修改！", "真的要删除销售单号为 {F_code} 的销售记录吗？"},
      .columns = kSalesBillColumns,
+     .fields = kSalesBillFields,
      .emptyDateFields = kSalesDates},
     {.kind = RecordKind::Visit,
      .table = "t_HFrec",

@@ -131,6 +131,24 @@ std::optional<SaveResult> RecordEditor::checkUnchanged(QSqlDatabase &db) const
     return SaveResult::failed(error);
 }
 
+std::optional<SaveResult> RecordEditor::checkLengths(const QVariantMap &fields) const
+{
+    for (const RecordField &f : m_kind.fields) {
+        const QString column = QString::fromLatin1(f.column);
+        const int max = m_kind.maxLength(column);
+        if (max > 0 && fields.contains(column) && storedValue(column, fields.value(column)).toString().size() > max)
+            return SaveResult::invalid(tooLongMessage(QString::fromUtf8(f.label), max), column);
+    }
+    return std::nullopt;
+}
+
+QString RecordEditor::tooLongMessage(const QString &label, int maxLength)
+{
+    QString caption = label;
+    caption.remove(QLatin1Char(' ')).remove(QStringLiteral("："));
+    return QStringLiteral("“%1”最多可输入%2个字，请缩短后再保存！").arg(caption).arg(maxLength);
+}
+
 std::optional<SaveResult> RecordEditor::check(QVariantMap &, const QStringList &) { return std::nullopt; }
 
 bool RecordEditor::retry(const SaveResult &, int) { return false; }

@@ -79,6 +79,8 @@ public:
     // storedValue of every field of the map that belongs to the kind.
     QVariantMap storedValues(const QVariantMap &fields) const;
     static QDate emptyDate() { return QDate(1900, 8, 14); }
+    // "“发货人”最多可输入50个字，请缩短后再保存！" for a field's label.
+    static QString tooLongMessage(const QString &label, int maxLength);
 
     // --- the record loaded into the window
     // The key and the stored values of the columns the window writes, as the
@@ -114,6 +116,9 @@ protected:
     // In edit mode, inside the transaction: the loaded row is locked and
     // still as loaded (nullopt), or the result to stop with.
     std::optional<SaveResult> checkUnchanged(QSqlDatabase &db) const;
+    // A text of the kind's fields longer than its column, refused with the
+    // field's caption: nothing typed is cut off, on any backend.
+    std::optional<SaveResult> checkLengths(const QVariantMap &fields) const;
 
 private:
     const RecordKindInfo &m_kind;

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,14 +33,43 @@ const QString kCode = QStringLiteral("F_code");
 
 QString codeHead(const QDate &day) { return QStringLiteral("XS") + day.toString(QStringLiteral("yyyyMMdd")); }
 
-bool codeTaken(const QSqlDatabase &db, const QString &code, qint64 exceptId, bool *taken, QString *error)
+// A number is taken by a bill, or by lines left without their bill: a new
+// bill under it would take those lines in.
+bool codeTaken(const QSqlDatabase &db, const QString &code, bool *taken, QString *error)
 {
     QVariant n;
-    if (!Sql::scalar(db, QStringLiteral("select count(*) from t_XSrec where F_code = :code and F_ID <> :id"),
-                     {{QStringLiteral("code"), code}, {QStringLiteral("id"), exceptId}}, &n, error))
+    if (!Sql::scalar(db,
+                     QStringLiteral("select (select count(*) from t_XSrec where F_code = :code) "
+                                    "+ (select count(*) from t_XSdetail where F_code = :code)"),
+                     {{QStringLiteral("code"), code}}, &n, error))
         return false;
     *taken = n.toInt() > 0;
     return true;
+}
+
+constexpr RecordField kLineFields[] = {
+    {.column = "F_GDcode", .maxLength = 50, .label = "编号"},
+    {.column = "F_GDname", .maxLength = 255, .label = "名称"},
+    {.column = "F_type", .maxLength = 255, .label = "类型"},
+    {.column = "F_spec", .maxLength = 50, .label = "规格"},
+    {.column = "F_unit", .maxLength = 50, .label = "单位"},
+    {.column = "F_memo1", .type = FieldType::Memo, .trimmed = false, .label = "备注"},
+};
+
+// What tells another workstation's change of a bill: its header as the
+// windows write it, and every stored column of its lines.
+constexpr const char *kHeaderColumns[] = {"F_cltID",     "F_code",    "F_OLDcode",   "F_FHemp",      "F_FHdate",
+                                          "F_SHemp",     "F_SHdate",  "F_SHaddress", "F_SHphone",    "F_FHfilePath",
+                                          "F_memo1",     "F_operName", "F_totalPrice"};
+constexpr const char *kLineColumns[] = {"F_GDcode", "F_GDname", "F_type",   "F_spec",       "F_unit",
+                                        "F_rate",   "F_price",  "F_amount", "F_totalPrice", "F_memo1"};
+
+QVariant valueOf(const QVariantMap &row, const char *column)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+            return it.value();
+    return QVariant();
 }
 } // namespace
 
@@ -67,20 +97,29 @@ QString codesUsedUpMessage()
     return QStringLiteral("今天的销售单号已经用完（每天最多 999 张销售单），不能再新增销售单！");
 }
 
+std::span<const RecordField> lineFields() { return kLineFields; }
+
 QString nextCode(const QSqlDatabase &db, const QDate &day, QString *error)
 {
     const QString head = codeHead(day);
     QString why;
-    // the numbers of the day sort as text: the highest is the last one given
+    // the numbers of the day sort as text: the highest is the last one given,
+    // on a bill or on lines; a range of the number's index, not a LIKE
     const QString code = CodeNumbering::nextFrom(QString(), head, 3, nullptr);
-    QVariant top;
-    if (!Sql::scalar(db, QStringLiteral("select max(F_code) from t_XSrec where F_code like :head"),
-                     {{QStringLiteral("head"), head + QLatin1Char('%')}}, &top, &why)) {
-        if (error)
-            *error = Msg::OperationFailed() + QLatin1Char('\n') + why;
-        return QString();
+    QString last;
+    for (const char *table : {"t_XSrec", "t_XSdetail"}) {
+        QVariant top;
+        if (!Sql::scalar(db, QStringLiteral("select max(F_code) from %1 where F_code >= :low and F_code <= :high").arg(QLatin1String(table)),
+                         {{QStringLiteral("low"), head + QStringLiteral("000")}, {QStringLiteral("high"), head + QStringLiteral("999")}},
+                         &top, &why)) {
+            if (error)
+                *error = Msg::OperationFailed() + QLatin1Char('\n') + why;
+            return QString();
+        }
+        const QString t = top.toString().trimmed();
+        if (t.compare(last, Qt::CaseInsensitive) > 0)
+            last = t;
     }
-    const QString last = top.toString().trimmed();
     if (last.isEmpty())
         return code;
     const QString next = CodeNumbering::nextFrom(last.left(head.size() + 3), head, 3, &why);
@@ -137,6 +176,23 @@ void SalesBillEditor::stampLines(DataSet *lines, const QString &code)
         lines->setCurrentRow(current);
 }
 
+void SalesBillEditor::rememberBill(qint64 id, const QVariantMap &row)
+{
+    QVariantMap stored;
+    for (const char *column : kHeaderColumns)
+        stored.insert(QString::fromLatin1(column), valueOf(row, column));
+    remember(id, stored);
+    m_loadedCode = valueOf(row, "F_code").toString().trimmed();
+    m_loadedLines.clear();
+    for (int r = 0; r < m_lines->recordCount(); ++r) {
+        QVariantList values;
+        for (const char *column : kLineColumns)
+            values.append(m_lines->value(r, QString::fromLatin1(column)));
+        m_loadedLines.append({m_lines->keyOf(r), values});
+    }
+    std::sort(m_loadedLines.begin(), m_loadedLines.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+}
+
 std::optional<SaveResult> SalesBillEditor::check(QVariantMap &fields, const QStringList &)
 {
     if (m_checks == Checks::Customer) {
@@ -148,21 +204,73 @@ std::optional<SaveResult> SalesBillEditor::check(QVariantMap &fields, const QStr
         if (fields.value(QStringLiteral("F_FHemp")).toString().trimmed().isEmpty())
             return SaveResult::invalid(QStringLiteral("发货人不能为空！"), QStringLiteral("F_FHemp"));
     }
+    if (isEditMode() && loadedKey() <= 0)
+        return SaveResult::invalid(QString::fromUtf8(kind().messages.nothingToEdit), QString(), 3);
+    if (std::optional<SaveResult> stop = checkLengths(fields))
+        return stop;
+    return checkLines();
+}
+
+// A line's text longer than its column is refused on every backend, with
+// the line and the column's caption.
+std::optional<SaveResult> SalesBillEditor::checkLines() const
+{
+    for (int r = 0; r < m_lines->recordCount(); ++r)
+        for (const RecordField &f : kLineFields) {
+            if (f.maxLength <= 0)
+                continue;
+            const QString column = QString::fromLatin1(f.column);
+            if (m_lines->value(r, column).toString().size() > f.maxLength)
+                return SaveResult::invalid(QStringLiteral("第%1行").arg(r + 1) + tooLongMessage(QString::fromUtf8(f.label), f.maxLength),
+                                           QString());
+        }
+    return std::nullopt;
+}
+
+// Inside the transaction, with the bill's row locked: its lines are still
+// those that were loaded.
+std::optional<SaveResult> SalesBillEditor::checkLinesUnchanged(QSqlDatabase &db) const
+{
+    QStringList columns;
+    for (const char *column : kLineColumns)
+        columns.append(QString::fromLatin1(column));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!Sql::exec(q, QStringLiteral("select F_ID,%1 from t_XSdetail where F_code = :code order by F_ID").arg(columns.join(QLatin1Char(','))),
+                   {{QStringLiteral("code"), m_loadedCode}}))
+        return SaveResult::failed(Sql::errorText(q.lastError()));
+    int i = 0;
+    for (; q.next(); ++i) {
+        if (i >= m_loadedLines.size() || q.value(0).toLongLong() != m_loadedLines.at(i).first)
+            return SaveResult::conflict();
+        const QVariantList &loaded = m_loadedLines.at(i).second;
+        for (int c = 0; c < loaded.size(); ++c)
+            if (!Sql::sameStoredValue(q.value(c + 1), loaded.at(c)))
+                return SaveResult::conflict();
+    }
+    if (i != m_loadedLines.size())
+        return SaveResult::conflict();
     return std::nullopt;
 }
 
 SaveResult SalesBillEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
 {
     QString error;
-    const qint64 id = isEditMode() ? fields.value(QStringLiteral("F_ID")).toLongLong() : 0;
-    // nobody else numbers a bill until this one is stored
+    const qint64 id = isEditMode() ? loadedKey() : 0;
+    // nobody else numbers or changes a bill until this one is stored
     if (!Database::dialectOf(db).lockTableForWrite(db, QStringLiteral("t_XSrec"), &error))
         return SaveResult::failed(error);
     QString code = fields.value(kCode).toString().trimmed();
-    if (!isEditMode()) {
+    if (isEditMode()) {
+        // header and lines as loaded, or another workstation's change stands
+        if (std::optional<SaveResult> stop = checkUnchanged(db))
+            return *stop;
+        if (std::optional<SaveResult> stop = checkLinesUnchanged(db))
+            return *stop;
+    } else {
         // a number shown since another day, or taken meanwhile, makes way for today's next
         bool taken = !code.startsWith(codeHead(QDate::currentDate()), Qt::CaseInsensitive);
-        if (!taken && !codeTaken(db, code, 0, &taken, &error))
+        if (!taken && !codeTaken(db, code, &taken, &error))
             return SaveResult::failed(error);
         if (taken) {
             code = SalesBill::nextCode(db, QDate::currentDate(), &error);

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <span>
 
 class DataSet;
 
@@ -23,8 +24,13 @@ double lineAmount(const QVariant &quantity, const QVariant &price, const QVarian
 // discount change.
 void keepLineAmounts(DataSet *lines);
 
+// The texts of a line with their sizes and the lines grid's captions.
+std::span<const RecordField> lineFields();
+
 // The next bill number of the day; empty (and *error for the operator) when
-// the day's 999 numbers are used up or the database failed.
+// the day's 999 numbers are used up or the database failed. A number that
+// lines still carry (lines left without their bill) is passed over, so that
+// a new bill never takes in lines it did not enter.
 QString nextCode(const QSqlDatabase &db, const QDate &day, QString *error = nullptr);
 // The day's numbers are used up.
 QString codesUsedUpMessage();
@@ -39,7 +45,9 @@ bool remove(const QSqlDatabase &db, qint64 id, const QString &code, QString *err
 // the customer's tab: the lines (a cached DataSet) and the header in one
 // transaction. A new bill is numbered inside the transaction with t_XSrec
 // locked, so two workstations never store one number twice; the shown number
-// is kept unless another bill took it meanwhile. Fields:
+// is kept unless another bill (or a line) took it meanwhile. A changed bill
+// whose header or lines another workstation changed since they were loaded
+// is not written over. Fields:
 //   F_ID (edit), F_code, F_cltID, F_CLTname (the customer shown), F_OLDcode,
 //   F_FHemp, F_FHdate, F_SHemp, F_SHdate (invalid QDate: not set), F_SHaddress,
 //   F_SHphone, F_FHfilePath, F_memo1, F_operName.
@@ -62,6 +70,10 @@ public:
     void setCustomerKey(qint64 key) { m_customerKey = key; }
     bool numbered() const { return m_numbered; }
 
+    // The bill loaded for a change: its header row (column -> value as read)
+    // and the lines now in lines(), to tell another workstation's change.
+    void rememberBill(qint64 id, const QVariantMap &row);
+
     // The line being entered is kept when it names goods, else dropped; every
     // line gets the bill number.
     static void stampLines(DataSet *lines, const QString &code);
@@ -74,6 +86,9 @@ protected:
     QString refreshFailedMessage() const override;
 
 private:
+    std::optional<SaveResult> checkLines() const;
+    std::optional<SaveResult> checkLinesUnchanged(QSqlDatabase &db) const;
+
     DataSet *m_lines;
     Checks m_checks;
     Refresh m_refresh;
@@ -81,4 +96,7 @@ private:
     qint64 m_customerKey = 0;
     bool m_numbered = false;
     QString m_savedCode;
+    QString m_loadedCode;
+    // the lines as loaded: key and values of lineColumns(), by key
+    QList<QPair<qint64, QVariantList>> m_loadedLines;
 };

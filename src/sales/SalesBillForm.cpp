@@ -3,7 +3,9 @@
 #include "records/AttachedFile.h"
 
 #include "GoodsLineGrid.h"
+#include "SalesBill.h"
 #include "app/AppState.h"
+#include "app/FormFields.h"
 #include "app/SalespersonScope.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
@@ -23,6 +25,7 @@
 namespace {
 const QColor kAqua(0, 255, 255);
 
+// `maxLength` 0: the bill's field of that name sets it
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, bool readOnly = false)
 {
     auto *e = new QLineEdit(parent);
@@ -54,7 +57,6 @@ QVector<DataGridColumn> lineColumns()
     DataGridColumn code(QStringLiteral("F_GDcode"), QStringLiteral("编号"), 100);
     code.footerType = DataGridColumn::FooterType::Text;
     code.footerValue = QStringLiteral("合  计");
-    code.maxLength = 50;
     c << code << DataGridColumn(QStringLiteral("F_GDname"), QStringLiteral("名称"), 150)
       << DataGridColumn(QStringLiteral("F_type"), QStringLiteral("类型"), 80) << DataGridColumn(QStringLiteral("F_spec"), QStringLiteral("规格"), 80)
       << DataGridColumn(QStringLiteral("F_unit"), QStringLiteral("单位"), 50);
@@ -62,11 +64,22 @@ QVector<DataGridColumn> lineColumns()
     amount.footerType = DataGridColumn::FooterType::Sum;
     DataGridColumn total(QStringLiteral("F_totalPrice"), QStringLiteral("金额"), 90);
     total.footerType = DataGridColumn::FooterType::Sum;
-    DataGridColumn memo(QStringLiteral("F_memo1"), QStringLiteral("备注"), 150);
-    memo.maxLength = 100;
     c << amount << DataGridColumn(QStringLiteral("F_price"), QStringLiteral("单价"), 80) << DataGridColumn(QStringLiteral("F_rate"), QStringLiteral("折扣"), 60)
-      << total << memo;
+      << total << DataGridColumn(QStringLiteral("F_memo1"), QStringLiteral("备注"), 150);
+    // a cell takes no more than its column holds
+    for (DataGridColumn &column : c)
+        for (const RecordField &f : SalesBill::lineFields())
+            if (column.fieldName.compare(QLatin1String(f.column), Qt::CaseInsensitive) == 0)
+                column.maxLength = f.maxLength;
     return c;
+}
+
+QList<FormFields::Binding> headerBindings()
+{
+    QList<FormFields::Binding> b;
+    for (const RecordField &f : RecordCatalogue::info(RecordKind::SalesBill).fields)
+        b.append(FormFields::Binding(f.column, f.control));
+    return b;
 }
 } // namespace
 
@@ -101,7 +114,7 @@ SalesBillForm::SalesBillForm(DataSet *lines, bool customerBox, int pickerMode, Q
         addField(g, row, 2, QStringLiteral("客户名称："), edtCLTname);
         ++row;
     }
-    edtOLDcode = lineEdit(m_header, "edtOLDcode", 50);
+    edtOLDcode = lineEdit(m_header, "edtOLDcode", 0);
     cbbFHemp = new QComboBox(m_header);
     cbbFHemp->setObjectName(QStringLiteral("cbbFHemp"));
     cbbFHemp->setEditable(true);
@@ -109,13 +122,13 @@ SalesBillForm::SalesBillForm(DataSet *lines, bool customerBox, int pickerMode, Q
     dtpFHdate = new DatePicker(m_header);
     dtpFHdate->setObjectName(QStringLiteral("dtpFHdate"));
     dtpFHdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edtSHemp = lineEdit(m_header, "edtSHemp", 50);
+    edtSHemp = lineEdit(m_header, "edtSHemp", 0);
     dtpSHdate = new DatePicker(m_header);
     dtpSHdate->setObjectName(QStringLiteral("dtpSHdate"));
     dtpSHdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpSHdate->setShowCheckBox(true);
-    edtSHphone = lineEdit(m_header, "edtSHphone", 50);
-    edtSHaddress = lineEdit(m_header, "edtSHaddress", 100);
+    edtSHphone = lineEdit(m_header, "edtSHphone", 0);
+    edtSHaddress = lineEdit(m_header, "edtSHaddress", 0);
     if (customerBox) {
         addField(g, row, 0, QStringLiteral("原始单号："), edtOLDcode);
         addField(g, row, 1, QStringLiteral("发 货 人："), cbbFHemp);
@@ -178,7 +191,7 @@ SalesBillForm::SalesBillForm(DataSet *lines, bool customerBox, int pickerMode, Q
     auto *ph = new QHBoxLayout(pathBox);
     ph->setContentsMargins(0, 0, 0, 0);
     ph->setSpacing(1);
-    cbeFHfilepath = lineEdit(pathBox, "cbeFHfilepath", 255);
+    cbeFHfilepath = lineEdit(pathBox, "cbeFHfilepath", 0);
     auto *locate = new QToolButton(pathBox);
     locate->setObjectName(QStringLiteral("cbeFHfilepathButton"));
     locate->setText(QStringLiteral("…"));
@@ -193,7 +206,7 @@ SalesBillForm::SalesBillForm(DataSet *lines, bool customerBox, int pickerMode, Q
     lg->addWidget(pathLabel, 1, 0);
     lg->addWidget(pathBox, 1, 1);
     lg->addWidget(sbGDpath, 1, 2);
-    edtOperName = lineEdit(m_lower, "edtOperName", 50, true);
+    edtOperName = lineEdit(m_lower, "edtOperName", 0, true);
     auto *operLabel = new QLabel(QStringLiteral("录入人员："), m_lower);
     operLabel->setBuddy(edtOperName);
     lg->addWidget(operLabel, 1, 3);
@@ -201,6 +214,9 @@ SalesBillForm::SalesBillForm(DataSet *lines, bool customerBox, int pickerMode, Q
     lg->setColumnStretch(1, 3);
     lg->setColumnStretch(4, 1);
     outer->addWidget(m_lower);
+    // no box takes more than its column holds
+    const RecordKindInfo &kind = RecordCatalogue::info(RecordKind::SalesBill);
+    FormFields(this, headerBindings()).setMaxLengths([&kind](const QString &column) { return kind.maxLength(column); });
     connect(locate, &QToolButton::clicked, this, [this] { AttachedFile::locate(this, cbeFHfilepath); });
     connect(sbGDpath, &QPushButton::clicked, this, [this] { AttachedFile::open(cbeFHfilepath); });
 }
@@ -278,11 +294,11 @@ void SalesBillForm::focusField(const QString &column)
         cbeCLTcode->setFocus();
         return;
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{edtCode, cbbFHemp})
-        if (w->objectName().mid(3).compare(column.mid(2), Qt::CaseInsensitive) == 0) {
-            w->setFocus();
-            return;
-        }
+    if (column.compare(QLatin1String("F_code"), Qt::CaseInsensitive) == 0) {
+        edtCode->setFocus();
+        return;
+    }
+    FormFields(this, headerBindings()).focus(column);
 }
 
 void SalesBillForm::fillShippers()

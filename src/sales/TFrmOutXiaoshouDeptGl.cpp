@@ -253,6 +253,10 @@ void TFrmOutXiaoshouDeptGl::LoadBill(bool fromRow)
         // edit mode a day whose numbers are used up is said at once
         if (m_code.isEmpty() && m_editing)
             ShowMess(error, MessError);
+        // a new bill starts without lines: whatever carries that number now
+        // (or when it is saved) belongs to another bill
+        loadLines(QString());
+        return;
     }
     loadLines(m_code);
 }
@@ -260,8 +264,8 @@ void TFrmOutXiaoshouDeptGl::LoadBill(bool fromRow)
 void TFrmOutXiaoshouDeptGl::loadLines(const QString &code)
 {
     m_detail->cancelUpdates();
-    // no bill: a number no line has
-    m_detail->setParam(QStringLiteral("code"), code.trimmed().isEmpty() ? QStringLiteral("-2") : code);
+    // no bill: NULL, which no line's number equals
+    m_detail->setParam(QStringLiteral("code"), code.trimmed().isEmpty() ? QVariant() : QVariant(code));
     if (!m_detail->reopen())
         ShowMess(Msg::OperationFailed(), MessError);
 }
@@ -319,10 +323,25 @@ void TFrmOutXiaoshouDeptGl::tbEditClick()
         ShowMess(QStringLiteral("此表为空，没有记录需要修改！"), MessError);
         return;
     }
+    // the bill as it is stored now, not as the day was read
+    const qint64 key = m_main->keyOf(m_main->currentRow());
+    if (!m_main->reopen()) {
+        ShowMess(Msg::OperationFailed(), MessError);
+        return;
+    }
+    const int row = m_main->rowOfKey(key);
+    if (row < 0) {
+        LoadBill(!m_main->isEmpty());
+        enableNavigation();
+        ShowMess(QStringLiteral("当前销售单已被其他用户删除！"), MessWarning);
+        return;
+    }
+    m_main->setCurrentRow(row);
     m_editFlag = true;
     m_editor.setMode(EditMode::Edit);
     setEditMode(true);
     LoadBill(true);
+    m_editor.rememberBill(key, m_main->currentRecord());
     m_form->dtpFHdate->setFocus();
 }
 
@@ -332,8 +351,6 @@ void TFrmOutXiaoshouDeptGl::tbSaveClick()
         return;
     m_form->grid()->setFocus(); // a cell still being typed belongs to the save
     QVariantMap fields = m_form->fields();
-    if (m_editFlag)
-        fields.insert(QStringLiteral("F_ID"), m_main->keyOf(m_main->currentRow()));
     m_editor.setRefresh([this](qint64 id, const QString &) {
         // the saved bill, or the day's last one when it was entered on another day
         const bool ok = m_main->reopen();

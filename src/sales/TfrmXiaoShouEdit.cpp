@@ -101,7 +101,7 @@ void TfrmXiaoShouEdit::prepare(EditMode mode)
     if (!m_host->prepareSaleLines(mode == EditMode::Edit))
         ShowMess(QStringLiteral("销售明细未能打开，请检查数据连接！"), MessError);
     if (mode == EditMode::Edit)
-        showFields(currentFields());
+        showBill();
     else
         clearFields();
     m_form->cbbFHemp->setFocus();
@@ -170,7 +170,15 @@ void TfrmXiaoShouEdit::navigated()
 {
     // moving drops what was typed for the previous bill
     m_host->prepareSaleLines(true);
-    showFields(currentFields());
+    showBill();
+}
+
+void TfrmXiaoShouEdit::showBill()
+{
+    const QVariantMap f = currentFields();
+    showFields(f);
+    // what was loaded, to tell another workstation's change at the save
+    m_editor.rememberBill(f.value(QStringLiteral("F_ID")).toLongLong(), bills()->currentRecord());
 }
 
 void TfrmXiaoShouEdit::Action1Execute() { m_form->lineGrid()->addLine(); }

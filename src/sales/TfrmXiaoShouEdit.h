@@ -44,6 +44,8 @@ protected:
 
 private:
     void clearFields();
+    // The sales tab's current bill, remembered as loaded.
+    void showBill();
     DataSet *bills() const;
 
     CustomerTabHost *m_host;

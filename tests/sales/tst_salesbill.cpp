@@ -326,6 +326,188 @@ private slots:
         screenshot(&w, "TFrmOutXiaoshouDeptGl");
     }
 
+    // A new bill starts without lines, even when lines without their bill
+    // carry the number it is shown: it is saved under the next free number
+    // with only its own lines, and the lines left behind stay as they were.
+    void newBillTakesNoOtherLines_data() { addBackendRows(); }
+    void newBillTakesNoOtherLines()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        someGoods(t);
+        someCustomer(t);
+        const QString head = "XS" + today();
+        // lines of a bill whose header is gone
+        for (int i = 0; i < 2; ++i)
+            t.insert("t_XSdetail", {{"F_code", head + "001"}, {"F_GDcode", "G02"}, {"F_amount", 1}, {"F_price", 7}, {"F_rate", 1},
+                                    {"F_totalPrice", 7}});
+        QCOMPARE(SalesBill::nextCode(t.db(), QDate::currentDate()), head + "002");
+
+        Script s;
+        TFrmOutXiaoshouDeptGl w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.QryDetail()->recordCount(), 0); // browsing an empty day
+        tool(&w, "tbNew")->click();
+        QCOMPARE(w.QryDetail()->recordCount(), 1); // the line being entered, nothing else
+        // meanwhile another workstation stores the number the window shows
+        t.insert("t_XSrec", {{"F_code", w.form()->edtCode->text()}, {"F_date", todayText()}, {"F_cltID", 7}, {"F_totalPrice", 3}});
+        t.insert("t_XSdetail", {{"F_code", w.form()->edtCode->text()}, {"F_GDcode", "G01"}, {"F_amount", 1}, {"F_price", 3},
+                                {"F_rate", 1}, {"F_totalPrice", 3}});
+        w.form()->setCustomer(7, "C007", QStringLiteral("甲公司"));
+        DataSet *lines = w.QryDetail();
+        lines->setValue("F_GDcode", "G01");
+        lines->setValue("F_GDname", QStringLiteral("打印纸"));
+        lines->setValue("F_rate", 1);
+        lines->setValue("F_amount", 2);
+        lines->setValue("F_price", 12.5);
+        QVERIFY(lines->post());
+        tool(&w, "tbSave")->click();
+        QVERIFY(!w.isEditing());
+        QCOMPARE(s.takeTexts(), QStringList());
+        const QString mine = head + "003";
+        QCOMPARE(w.form()->edtCode->text(), mine);
+        QCOMPARE(t.count("t_XSdetail", "F_code = :c", {{"c", mine}}), 1);
+        QCOMPARE(t.scalar("select F_totalPrice from t_XSrec where F_code = :c", {{"c", mine}}).toDouble(), 25.0);
+        QCOMPARE(t.count("t_XSdetail", "F_code = :c", {{"c", head + "001"}}), 2);
+        QCOMPARE(t.count("t_XSdetail", "F_code = :c", {{"c", head + "002"}}), 1);
+        QCOMPARE(t.scalar("select F_totalPrice from t_XSrec where F_code = :c", {{"c", head + "002"}}).toDouble(), 3.0);
+    }
+
+    // Two workstations change one bill: the later save is refused whether
+    // the other changed its header or its lines (or deleted it), and keeps
+    // what was typed; once the window has read the bill again it saves.
+    void changedOnAnotherWorkstation_data()
+    {
+        QTest::addColumn<Backend>("backend");
+        QTest::addColumn<QString>("other");
+        for (Backend b : testBackends())
+            for (const char *other : {"header", "line changed", "line added", "line deleted", "bill deleted"})
+                QTest::newRow(qPrintable(SqlDialect::backendName(b) + ": " + other)) << b << QString::fromLatin1(other);
+    }
+    void changedOnAnotherWorkstation()
+    {
+        QFETCH(Backend, backend);
+        QFETCH(QString, other);
+        if (const QString why = backendUnavailable(backend); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        TestDb t(backend);
+        someCustomer(t);
+        const QString code = "XS" + today() + "001";
+        t.insert("t_XSrec", {{"F_code", code}, {"F_date", todayText()}, {"F_cltID", 7}, {"F_FHemp", QStringLiteral("张三")},
+                             {"F_FHdate", todayText()}, {"F_SHdate", "1900-08-14"}, {"F_totalPrice", 10}});
+        for (int i = 0; i < 2; ++i)
+            t.insert("t_XSdetail", {{"F_code", code}, {"F_GDcode", "G01"}, {"F_GDname", QStringLiteral("打印纸")}, {"F_amount", 1},
+                                    {"F_price", 5}, {"F_rate", 1}, {"F_totalPrice", 5}});
+        Script s;
+        TFrmOutXiaoshouDeptGl w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tool(&w, "tbEdit")->click();
+        QVERIFY(w.isEditing());
+        w.form()->edtSHemp->setText(QStringLiteral("李四"));
+
+        // the other workstation, through its own connection
+        DbSettings settings = t.settings();
+        QString error;
+        QVERIFY2(Database::open("stationB", settings, &error), qPrintable(error));
+        const QSqlDatabase b = Database::connection("stationB");
+        const qint64 firstLine = t.scalar("select min(F_ID) from t_XSdetail").toLongLong();
+        if (other == "header")
+            QVERIFY(Sql::execOn(b, "update t_XSrec set F_SHphone = '123'"));
+        else if (other == "line changed")
+            QVERIFY(Sql::execOn(b, "update t_XSdetail set F_amount = 3, F_totalPrice = 15 where F_ID = :id", {{"id", firstLine}}));
+        else if (other == "line added")
+            QVERIFY(Sql::execOn(b, "insert into t_XSdetail(F_code, F_GDcode, F_amount, F_price, F_rate, F_totalPrice) "
+                                   "values (:c, 'G02', 1, 1, 1, 1)",
+                                {{"c", code}}));
+        else if (other == "line deleted")
+            QVERIFY(Sql::execOn(b, "delete from t_XSdetail where F_ID = :id", {{"id", firstLine}}));
+        else
+            QVERIFY(SalesBill::remove(b, t.scalar("select F_ID from t_XSrec").toLongLong(), code));
+        Database::close("stationB");
+        const int linesThen = t.count("t_XSdetail");
+        const QVariant shippedThen = t.scalar("select F_SHemp from t_XSrec");
+
+        tool(&w, "tbSave")->click();
+        QCOMPARE(s.takeTexts(), QStringList{Msg::RecordChanged()});
+        QVERIFY(w.isEditing());
+        QCOMPARE(w.form()->edtSHemp->text(), QStringLiteral("李四"));
+        QCOMPARE(t.count("t_XSdetail"), linesThen);
+        QCOMPARE(t.scalar("select F_SHemp from t_XSrec"), shippedThen);
+        if (other == "bill deleted")
+            return;
+
+        // read again, the change saves; the total is the sum of the lines
+        tool(&w, "tbCancel")->click();
+        tool(&w, "tbEdit")->click();
+        w.form()->edtSHemp->setText(QStringLiteral("李四"));
+        tool(&w, "tbSave")->click();
+        QCOMPARE(s.takeTexts(), QStringList());
+        QVERIFY(!w.isEditing());
+        QCOMPARE(t.scalar("select F_SHemp from t_XSrec").toString(), QStringLiteral("李四"));
+        QCOMPARE(t.scalar("select F_totalPrice from t_XSrec").toDouble(), t.scalar("select sum(F_totalPrice) from t_XSdetail").toDouble());
+    }
+
+    // Texts longer than their columns are refused with the field's caption
+    // on every backend, the header's and the lines' alike, and nothing is
+    // written; the boxes take no more than their columns hold.
+    void overLongTexts_data()
+    {
+        QTest::addColumn<Backend>("backend");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("message");
+        for (Backend b : testBackends()) {
+            const QString n = SqlDialect::backendName(b) + ": ";
+            QTest::newRow(qPrintable(n + "发货人")) << b << "F_FHemp" << 51 << QStringLiteral("“发货人”最多可输入50个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "收货地址")) << b << "F_SHaddress" << 256 << QStringLiteral("“收货地址”最多可输入255个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "名称")) << b << "F_GDname" << 256 << QStringLiteral("第2行“名称”最多可输入255个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "类型")) << b << "F_type" << 256 << QStringLiteral("第2行“类型”最多可输入255个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "规格")) << b << "F_spec" << 51 << QStringLiteral("第2行“规格”最多可输入50个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "单位")) << b << "F_unit" << 51 << QStringLiteral("第2行“单位”最多可输入50个字，请缩短后再保存！");
+        }
+    }
+    void overLongTexts()
+    {
+        QFETCH(Backend, backend);
+        QFETCH(QString, field);
+        QFETCH(int, size);
+        QFETCH(QString, message);
+        if (const QString why = backendUnavailable(backend); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        TestDb t(backend);
+        someCustomer(t);
+        DataSet lines;
+        openLines(lines, "-2");
+        addLine(lines, "G01", 1, 10);
+        addLine(lines, "G02", 2, 3);
+        QVariantMap f = header("XS" + today() + "001");
+        const QString text(size, QChar(0x5B57));
+        if (field.startsWith("F_SH") || field == "F_FHemp")
+            f.insert(field, text);
+        else
+            QVERIFY(lines.setValue(1, lines.fieldIndex(field), text));
+        SalesBillEditor e(&lines, SalesBillEditor::Checks::Customer);
+        const SaveResult r = e.save(f);
+        QCOMPARE(r.status, SaveResult::Invalid);
+        QCOMPARE(r.message, message);
+        QCOMPARE(t.count("t_XSrec"), 0);
+        QCOMPARE(t.count("t_XSdetail"), 0);
+        QVERIFY(lines.hasPendingUpdates());
+        QCOMPARE(lines.recordCount(), 2);
+
+        // the window's boxes stop at the column's size
+        if (field != "F_FHemp")
+            return;
+        TFrmOutXiaoshouDeptGl w;
+        QCOMPARE(w.form()->cbbFHemp->lineEdit()->maxLength(), 50);
+        QCOMPARE(w.form()->edtSHaddress->maxLength(), 255);
+        const DataGrid *grid = w.form()->grid();
+        QCOMPARE(grid->column(grid->columnOfField("F_spec")).maxLength, 50);
+        QCOMPARE(grid->column(grid->columnOfField("F_memo1")).maxLength, 0); // a memo of any length
+    }
+
     // The print: the shown bill only, the company name, the total in capitals,
     // PageMaxRow lines a page padded with empty rows, several pages when the
     // lines exceed it.

@@ -402,38 +402,109 @@ private slots:
         TestDb t(backend, false);
         t.insert("t_client", {{"F_cltID", 1}, {"F_name", QStringLiteral("已有")}});
         t.insert("t_linkman", {{"F_cltID", 2}, {"F_name", QStringLiteral("孤儿")}});
-        const QString worker = QCoreApplication::applicationDirPath() + "/workstation_worker";
-        QVERIFY(QFileInfo::exists(worker));
         const int each = 30;
-        QList<QProcess *> procs;
-        for (const char *tag : {"A", "B", "C"}) {
-            auto *p = new QProcess(this);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(worker, {t.configPath(), QString::number(each), QString::fromLatin1(tag)});
-            procs.append(p);
-        }
-        int saved = 0;
-        for (QProcess *p : procs) {
-            QVERIFY(p->waitForFinished(240000));
-            QCOMPARE(p->exitCode(), 0);
-            const QStringList words = QString::fromUtf8(p->readAllStandardOutput()).split(' ');
-            QCOMPARE(words.value(5).trimmed(), QString("0")); // no failed save
-            saved += words.value(1).toInt();
-            delete p;
-        }
-        QCOMPARE(t.count("t_client") - 1, saved);
+        const Tallies done = runWorkers(t, {"A", "B", "C"}, each, "customer");
+        QCOMPARE(done.value("customer").failed, 0);
+        const int saved = done.value("customer").saved;
+        checkCustomers(t, saved);
         // every customer without a code, and one for each of the four codes
         QCOMPARE(saved, 3 * (each - each / 3) + 4);
-        // each contact and product belongs to the customer it was typed for
+        QCOMPARE(t.count("t_linkman"), saved + 1);
+        QCOMPARE(t.count("t_client", "F_cltID = 2"), 0);
+    }
+
+    // Four workstations as four processes entering sales bills in the bill
+    // window (and changing the bill then shown), goods and customers at
+    // once: every bill keeps the lines it was entered with and its total is
+    // their sum, no bill number, goods code or customer code is given twice.
+    void fourProcessesBillsGoodsCustomers_data() { addBackendRows(); }
+    void fourProcessesBillsGoodsCustomers()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend, false);
+        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("已有")}});
+        const int each = 12;
+        const Tallies done = runWorkers(t, {"A", "B", "C", "D"}, each, "bill,goods,customer");
+        for (const char *kind : {"bill", "billchange", "goods", "customer"})
+            QVERIFY2(done.value(kind).failed == 0, kind);
+        QCOMPARE(done.value("bill").saved, 4 * each);
+
+        // the bills: one number each, the lines they were entered with, the total their sum
+        QCOMPARE(t.count("t_XSrec"), 4 * each);
+        QCOMPARE(t.scalar("select count(*) from (select F_code from t_XSrec group by F_code having count(*) > 1) d").toInt(), 0);
+        QCOMPARE(t.scalar("select count(*) from t_XSdetail d where not exists (select 1 from t_XSrec m where m.F_code = d.F_code)").toInt(), 0);
+        QCOMPARE(t.scalar("select count(*) from (select F_code from t_XSdetail group by F_code having count(distinct F_memo1) > 1) d").toInt(), 0);
+        QCOMPARE(t.scalar("select count(*) from (select F_memo1 from t_XSdetail group by F_memo1 having count(distinct F_code) > 1) d").toInt(), 0);
+        QSqlQuery q(t.db());
+        QVERIFY(q.exec("select F_memo1, count(*) from t_XSdetail group by F_memo1"));
+        int tags = 0;
+        for (; q.next(); ++tags) {
+            const int i = q.value(0).toString().section('-', 1).toInt();
+            QVERIFY2(q.value(1).toInt() == 1 + i % 3, qPrintable(q.value(0).toString()));
+        }
+        QCOMPARE(tags, 4 * each);
+        QCOMPARE(t.scalar("select count(*) from t_XSrec m where abs(COALESCE(m.F_totalPrice, 0) - "
+                          "COALESCE((select sum(d.F_totalPrice) from t_XSdetail d where d.F_code = m.F_code), 0)) > 0.00001")
+                     .toInt(),
+                 0);
+
+        QCOMPARE(t.count("t_goods"), done.value("goods").saved);
+        QCOMPARE(done.value("goods").saved, 4 * each);
+        QCOMPARE(t.scalar("select count(*) from (select F_code from t_goods group by F_code having count(*) > 1) d").toInt(), 0);
+        checkCustomers(t, done.value("customer").saved);
+    }
+
+private:
+    struct Tally
+    {
+        int saved = 0, refused = 0, failed = 0;
+    };
+    using Tallies = QMap<QString, Tally>;
+
+    // Starts a worker process per tag, each saving `kinds` `each` times, and
+    // adds up what they report.
+    Tallies runWorkers(const TestDb &t, const QStringList &tags, int each, const QString &kinds)
+    {
+        const QString worker = QCoreApplication::applicationDirPath() + "/workstation_worker";
+        Tallies sum;
+        if (!QFileInfo::exists(worker)) {
+            QTest::qFail("no workstation_worker", __FILE__, __LINE__);
+            return sum;
+        }
+        QList<QProcess *> procs;
+        for (const QString &tag : tags) {
+            auto *p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(worker, {t.configPath(), QString::number(each), tag, kinds});
+            procs.append(p);
+        }
+        for (QProcess *p : procs) {
+            if (!p->waitForFinished(240000) || p->exitCode() != 0)
+                QTest::qFail("a workstation did not finish", __FILE__, __LINE__);
+            for (const QString &line : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+                const QStringList w = line.split(' ');
+                Tally &s = sum[w.value(0)];
+                s.saved += w.value(2).toInt();
+                s.refused += w.value(4).toInt();
+                s.failed += w.value(6).toInt();
+            }
+            delete p;
+        }
+        return sum;
+    }
+
+    // Each contact and product belongs to the customer it was typed for; no
+    // number or code twice.
+    static void checkCustomers(const TestDb &t, int saved)
+    {
+        QCOMPARE(t.count("t_client") - 1, saved);
         QCOMPARE(t.scalar("select count(*) from t_linkman l join t_client c on c.F_cltID = l.F_cltID where l.F_name = c.F_name").toInt(),
                  saved);
         QCOMPARE(t.scalar("select count(*) from t_GooDrec g join t_client c on c.F_cltID = g.F_cltID where g.F_GDname = c.F_name").toInt(),
                  saved);
-        QCOMPARE(t.count("t_linkman"), saved + 1);
-        QCOMPARE(t.count("t_client", "F_cltID = 2"), 0);
         QCOMPARE(t.scalar("select count(distinct F_cltID) from t_client").toInt(), saved + 1);
         QCOMPARE(t.scalar("select count(*) from (select F_code from t_client where F_code <> '' group by F_code having count(*) > 1) d").toInt(), 0);
-        QCOMPARE(t.count("t_client", "F_code <> ''"), 4);
+        QCOMPARE(t.count("t_client", "F_code like 'K%'"), 4);
     }
 };
 
