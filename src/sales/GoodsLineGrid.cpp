@@ -94,7 +94,7 @@ bool GoodsLineGrid::deleteLine(const QString &question)
 {
     if (!m_editable || m_lines->isEmpty() || m_lines->currentRow() < 0)
         return false;
-    if (!question.isEmpty() && ShowMess(question, MessQuestion) == 2)
+    if (!question.isEmpty() && ShowMess(question, MessDestructive) == 2)
         return false;
     return m_lines->deleteCurrent();
 }

@@ -5,6 +5,7 @@
 #include "SalesBillForm.h"
 #include "app/AppMessages.h"
 #include "app/AppState.h"
+#include "app/SalespersonScope.h"
 #include "app/TdmData.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
@@ -45,15 +46,22 @@ TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
     setObjectName(QStringLiteral("TFrmOutXiaoshouDeptGl"));
     setWindowTitle(QStringLiteral("客户货品销售管理"));
     m_main->setObjectName(QStringLiteral("QryMain"));
-    m_main->setSql(kBills + QStringLiteral("Where xs.F_date = :day Order By xs.F_Code"));
     m_main->setEmptyDateFields({QStringLiteral("F_SHdate")});
     m_detail->setObjectName(QStringLiteral("QryDetail"));
     m_detail->setSql(kLines);
     m_detail->setUpdateTable(QStringLiteral("t_XSdetail"));
     m_detail->setCachedUpdates(true);
     SalesBill::keepLineAmounts(m_detail);
-    m_printed->setSql(kBills + QStringLiteral("Where xs.F_ID = :id"));
     m_printed->setEmptyDateFields({QStringLiteral("F_SHdate")});
+    // only the bills of the customers the operator may see
+    QVariantMap scope;
+    const QString where = SalespersonScope::whereFragment(QStringLiteral("c.F_empName"), &scope);
+    m_main->setSql(kBills + QStringLiteral("Where xs.F_date = :day ") + where + QStringLiteral("Order By xs.F_Code"));
+    m_printed->setSql(kBills + QStringLiteral("Where xs.F_ID = :id ") + where);
+    for (auto it = scope.cbegin(); it != scope.cend(); ++it) {
+        m_main->setParam(it.key(), it.value());
+        m_printed->setParam(it.key(), it.value());
+    }
 
     auto *outer = new QVBoxLayout(this);
     m_toolBar = new QWidget(this);
@@ -390,7 +398,7 @@ void TFrmOutXiaoshouDeptGl::tbDelClick()
     if (m_editing || m_main->isEmpty() || m_main->currentRow() < 0)
         return;
     const QString code = m_main->text(QStringLiteral("F_code"));
-    if (ShowMess(QStringLiteral("真的要删除当前销售出库单 ") + code + QStringLiteral("吗？"), MessQuestion) == 2)
+    if (ShowMess(QStringLiteral("真的要删除当前销售出库单 ") + code + QStringLiteral("吗？"), MessDestructive) == 2)
         return;
     const int row = m_main->currentRow();
     QString error;

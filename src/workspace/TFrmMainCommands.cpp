@@ -138,8 +138,9 @@ void BulkChange(TFrmMain *w, AskValueMode mode)
     if (!w)
         return;
     const bool industry = mode == AskValueMode::Industry;
+    // the values they had are gone afterwards
     if (ShowMess(industry ? QStringLiteral("真的要改变当前所选客户的行业类型吗？") : QStringLiteral("真的要改变当前所选客户的业务员吗？"),
-                 MessQuestion)
+                 MessDestructive)
         != 1)
         return;
     QString value;

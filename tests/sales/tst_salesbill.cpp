@@ -508,6 +508,42 @@ private slots:
         QCOMPARE(grid->column(grid->columnOfField("F_memo1")).maxLength, 0); // a memo of any length
     }
 
+    // An operator who may see only some salespeople's customers sees, moves
+    // through and prints only their bills.
+    void salespersonScope_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::newRow("own customers") << 1;
+        QTest::newRow("listed salespeople") << 2;
+    }
+    void salespersonScope()
+    {
+        QFETCH(int, scope);
+        TestDb t;
+        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("自己的")}, {"F_empName", QStringLiteral("管理员")}});
+        t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C2"}, {"F_name", QStringLiteral("别人的")}, {"F_empName", QStringLiteral("王五")}});
+        for (int i = 1; i <= 4; ++i)
+            t.insert("t_XSrec", {{"F_code", QStringLiteral("XS%1%2").arg(today()).arg(i, 3, 10, QChar('0'))}, {"F_date", todayText()},
+                                 {"F_cltID", i % 2 ? 1 : 2}});
+        appState().EmpScopeFlag = scope;
+        appState().EmpScopeNames = QStringLiteral("'管理员'");
+        TFrmOutXiaoshouDeptGl w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.QryMain()->recordCount(), 2);
+        QStringList seen;
+        tool(&w, "tbFirst")->click();
+        seen << w.form()->edtCLTname->text();
+        tool(&w, "tbNext")->click();
+        seen << w.form()->edtCLTname->text();
+        QVERIFY(!tool(&w, "tbNext")->isEnabled());
+        QCOMPARE(w.form()->edtCode->text(), "XS" + today() + "003");
+        QCOMPARE(seen, QStringList({QStringLiteral("自己的"), QStringLiteral("自己的")}));
+        const DataSet *printed = w.billJob(QString()).datasets.value("frxDM");
+        QCOMPARE(printed->recordCount(), 1);
+        QCOMPARE(printed->value(0, "F_code").toString(), "XS" + today() + "003");
+    }
+
     // The print: the shown bill only, the company name, the total in capitals,
     // PageMaxRow lines a page padded with empty rows, several pages when the
     // lines exceed it.
@@ -583,7 +619,9 @@ private slots:
         QVERIFY(t.exec("drop trigger keep"));
         s.answer(2);
         tool(&w, "tbDel")->click();
-        QCOMPARE(s.takeTexts().size(), 1);
+        const QList<Script::Message> asked = s.takeMessages();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().kind, int(MessDestructive)); // 否 is the default button
         QCOMPARE(t.count("t_XSrec"), 2);
         s.answer(1);
         tool(&w, "tbDel")->click();
