@@ -544,6 +544,29 @@ private slots:
         QCOMPARE(printed->value(0, "F_code").toString(), "XS" + today() + "003");
     }
 
+    // Quantities, prices and amounts show in the session's formats, the
+    // stored grid layout notwithstanding.
+    void numberFormats()
+    {
+        TestDb t;
+        someCustomer(t);
+        appState().QtyFormat = "0.##";
+        appState().UnitPriceFormat = QStringLiteral("￥,0.00");
+        appState().MoneyFormat = QStringLiteral("￥,0.00");
+        const QString code = "XS" + today() + "001";
+        t.insert("t_XSrec", {{"F_code", code}, {"F_date", todayText()}, {"F_cltID", 7}, {"F_totalPrice", 125000}});
+        t.insert("t_XSdetail", {{"F_code", code}, {"F_GDcode", "G1"}, {"F_amount", 10000.5}, {"F_price", 12.5}, {"F_rate", 1},
+                                {"F_totalPrice", 125006.25}});
+        TFrmOutXiaoshouDeptGl w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const DataGrid *g = w.form()->grid();
+        const auto shown = [g](const char *field) { return g->model()->index(0, g->columnOfField(field)).data().toString(); };
+        QCOMPARE(shown("F_amount"), QStringLiteral("10000.5"));
+        QCOMPARE(shown("F_price"), QStringLiteral("￥12.50"));
+        QCOMPARE(shown("F_totalPrice"), QStringLiteral("￥125,006.25"));
+    }
+
     // The print: the shown bill only, the company name, the total in capitals,
     // PageMaxRow lines a page padded with empty rows, several pages when the
     // lines exceed it.
