@@ -306,6 +306,8 @@ CREATE TABLE t_goods (
   F_Flag bit DEFAULT 0
 );
 CREATE INDEX ix_goods_code ON t_goods(F_code);
+-- one goods item to a code, compared as F_code = :code compares; goods without a code are left out
+CREATE UNIQUE INDEX ix_goods_code_unique ON t_goods(F_code) WHERE F_code <> '';
 CREATE INDEX ix_goods_name ON t_goods(F_name);
 
 CREATE TABLE t_employee (

@@ -60,6 +60,8 @@ StartupResult StartProgram(const StartupParts &parts)
     splash->setLabel(QStringLiteral("连接成功，正在登录 ....."));
     result.splashHistory = splash->history();
     delete splash;
+    // not under the splash, which stays on top
+    dmData->ShowUpgradeNotice();
 
     if (parts.firstLogin) {
         if (!parts.firstLogin(main)) {

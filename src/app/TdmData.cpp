@@ -1,6 +1,7 @@
 #include "TdmData.h"
 
 #include "CodeNumbering.h"
+#include "GoodsCodes.h"
 #include "ListIndexes.h"
 #include "SearchIndex.h"
 
@@ -21,6 +22,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
+
+#include <utility>
 
 TdmData *dmData = nullptr;
 
@@ -119,6 +122,44 @@ void TdmData::UpgradeDatabase(TfrmSplash *splash)
         splash->setLabel(QStringLiteral("正在建立排序索引 ....."));
     if (!ListIndexes::ensure(db, &error))
         qWarning("sort indexes not built: %s", qPrintable(error));
+    bool goodsIndexed = true;
+    if (splash && GoodsCodes::hasIndex(db, &goodsIndexed) && !goodsIndexed)
+        splash->setLabel(QStringLiteral("正在检查货品编号 ....."));
+    upgradeGoodsCodes(db);
+}
+
+void TdmData::upgradeGoodsCodes(const QSqlDatabase &db)
+{
+    // one goods item to a code: duplicates that two workstations stored at
+    // once are sorted out first, where that can be done without guessing
+    m_duplicateGoodsCodes.clear();
+    m_upgradeNotice.clear();
+    const GoodsCodes::Upgrade g = GoodsCodes::ensureIndex(db);
+    for (const GoodsCodes::Renumbered &r : g.renumbered)
+        qWarning("goods code %s was held by F_ID %lld and F_ID %lld: F_ID %lld keeps it, F_ID %lld now has %s",
+                 qPrintable(r.from), r.keptBy, r.id, r.keptBy, r.id, qPrintable(r.to));
+    if (!g.error.isEmpty())
+        qWarning("unique goods code index not made: %s", qPrintable(g.error));
+    if (g.unresolved.isEmpty())
+        return;
+    qWarning("unique goods code index not made: codes held by several goods items: %s%s%s",
+             qPrintable(g.unresolved.join(QLatin1Char(','))), g.numberingError.isEmpty() ? "" : "; ",
+             qPrintable(g.numberingError));
+    m_duplicateGoodsCodes = g.unresolved.join(QLatin1Char(','));
+    m_upgradeNotice = GoodsCodes::operatorMessage(g);
+}
+
+void TdmData::ShowUpgradeNotice()
+{
+    const QString notice = std::exchange(m_upgradeNotice, QString());
+    if (notice.isEmpty())
+        return;
+    const QString section = QStringLiteral("Upgrade"), key = QStringLiteral("DuplicateGoodsCodes");
+    if (Config::hasShared() && Config::shared().readString(section, key) == m_duplicateGoodsCodes)
+        return;
+    ShowMess(notice, MessWarning);
+    if (Config::hasShared())
+        Config::shared().writeString(section, key, m_duplicateGoodsCodes);
 }
 
 // ------------------------------------------------------------------ services

@@ -35,8 +35,14 @@ public:
     // tool. Sets IsConnected.
     bool ConnectFromConfig(TfrmSplash *splash = nullptr);
     // Adds to a database made by an older version what this one needs (the
-    // search index); on failure the program goes on without it.
+    // search index, the sort indexes, one goods item to a code); on failure
+    // the program goes on without it. What the operator has to hear of waits
+    // for ShowUpgradeNotice().
     void UpgradeDatabase(TfrmSplash *splash = nullptr);
+    // Once the splash is gone: tells the operator what the upgrade could not
+    // do alone (goods codes left duplicated), once per workstation for the
+    // same codes.
+    void ShowUpgradeNotice();
     // Uses a connection already opened under Database's default name.
     void UseOpenConnection();
 
@@ -94,11 +100,15 @@ public:
     bool AskColumnValue(QString &value);
 
 private:
+    void upgradeGoodsCodes(const QSqlDatabase &db);
     bool querySingle(const QString &sql, const QVariantMap &params, QVariant *value);
 
     // A window reads the layouts of all its grids at once: when they fail
     // (no cfg_Grid), the operator hears of it once, until a read works again.
     bool m_layoutReadFailed = false;
+    // goods codes left duplicated at the last upgrade, and what to say of them
+    QString m_duplicateGoodsCodes;
+    QString m_upgradeNotice;
 };
 
 // The data module of the process.

@@ -1,6 +1,7 @@
 #include "GoodsMaster.h"
 
 #include "app/CodeNumbering.h"
+#include "app/GoodsCodes.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
 
@@ -9,8 +10,6 @@
 
 namespace {
 const QString kTable = QStringLiteral("t_goods");
-const QString kMaxCode = QStringLiteral("select max(F_code) from t_goods ");
-constexpr int kCodeWidth = 6;
 
 QString codeOf(const QVariantMap &fields) { return fields.value(QStringLiteral("F_code")).toString().trimmed(); }
 
@@ -64,7 +63,7 @@ BoundStatement pickStatement(const QString &category, const QString &text, const
 
 BoundStatement allStatement() { return {QStringLiteral("select * from t_goods order by F_code"), {}}; }
 
-QString nextCode(const QSqlDatabase &db, QString *error) { return CodeNumbering::next(db, kMaxCode, kCodeWidth, {}, error); }
+QString nextCode(const QSqlDatabase &db, QString *error) { return GoodsCodes::next(db, error); }
 
 bool usage(const QSqlDatabase &db, const QString &code, Usage *usage, QString *error)
 {
@@ -182,6 +181,7 @@ QVariantMap GoodsEditor::newFields(const QString &category, QString *error)
 
 std::optional<SaveResult> GoodsEditor::check(QVariantMap &fields, const QStringList &)
 {
+    m_clashed.clear();
     if (!isEditMode() && codeOf(fields).isEmpty()) {
         // a new item whose code could not be given when the window opened
         QString error;
@@ -202,6 +202,11 @@ std::optional<SaveResult> GoodsEditor::check(QVariantMap &fields, const QStringL
 SaveResult GoodsEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
 {
     QString error;
+    // From here to the commit no other workstation stores goods, so a code
+    // checked free below is still free when it is written.
+    if (!Database::dialectOf(db).lockTableForWrite(db, kTable, &error))
+        return SaveResult::failed(error);
+    const QString takenMessage = QStringLiteral("编号“%1”已被另一条货品资料使用，不能保存！请先处理重复的编号。");
     if (isEditMode()) {
         if (auto stop = checkUnchanged(db))
             return *stop;
@@ -209,24 +214,45 @@ SaveResult GoodsEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
         if (other < 0)
             return SaveResult::failed(error);
         if (other > 0)
-            return SaveResult::invalid(QStringLiteral("编号“%1”已被另一条货品资料使用，不能保存！请先处理重复的编号。").arg(codeOf(fields)),
-                                       QStringLiteral("F_name"), 2);
+            return SaveResult::invalid(takenMessage.arg(codeOf(fields)), QStringLiteral("F_name"), 2);
         if (!Sql::updateRow(db, kTable, storedValues(fields), QStringLiteral("F_ID"), loadedKey(), &error))
-            return SaveResult::failed(error);
+            return Sql::isUniqueViolation(error) ? SaveResult::invalid(takenMessage.arg(codeOf(fields)), QStringLiteral("F_name"), 2)
+                                                 : SaveResult::failed(error);
         return SaveResult::done(loadedKey());
     }
     // a code another workstation has stored meanwhile: the next free one
     const qint64 other = otherWithCode(db, codeOf(fields), 0, &error);
     if (other < 0)
         return SaveResult::failed(error);
-    if (other > 0) {
-        const QString code = Goods::nextCode(db, &error);
+    if (other > 0 || (!m_clashed.isEmpty() && codeOf(fields).compare(m_clashed, Qt::CaseInsensitive) == 0)) {
+        QString code = Goods::nextCode(db, &error);
+        // the code the last attempt lost is not stored yet: the one after it
+        if (!code.isEmpty() && !m_clashed.isEmpty() && code.compare(m_clashed, Qt::CaseInsensitive) <= 0)
+            code = CodeNumbering::nextFrom(m_clashed, {}, GoodsCodes::kWidth, &error);
         if (code.isEmpty())
             return SaveResult::invalid(error, QStringLiteral("F_name"), 2);
         fields.insert(QStringLiteral("F_code"), code);
     }
+    m_pending = codeOf(fields);
     const qint64 key = Sql::insertRow(db, kTable, storedValues(fields), QStringLiteral("F_ID"), &error);
-    return key > 0 ? SaveResult::done(key) : SaveResult::failed(error);
+    if (key > 0)
+        return SaveResult::done(key);
+    if (!Sql::isUniqueViolation(error))
+        return SaveResult::failed(error);
+    // the unique index refused the code: a workstation that stored it without
+    // waiting for the lock; tried again with the next code (retry())
+    qWarning("goods code %s taken at the insert: %s", qPrintable(m_pending), qPrintable(error));
+    return {SaveResult::Failed,
+            QStringLiteral("编号“%1”刚被其他用户使用，本条货品资料没有保存，请再保存一次。").arg(m_pending), 2,
+            QStringLiteral("F_name"), error, 0};
+}
+
+bool GoodsEditor::retry(const SaveResult &failed, int)
+{
+    if (isEditMode() || !Sql::isUniqueViolation(failed.error))
+        return false;
+    m_clashed = m_pending;
+    return true;
 }
 
 bool GoodsEditor::refresh(qint64 key)

@@ -60,7 +60,10 @@ bool appendLine(DataSet *lines, int mode, const QVariantMap &goods, QString *err
 // runs on its own) gives the record to change or copy and shows the saved one.
 // A changed goods item keeps its code: bills, quotations and customer products
 // refer to it by that code, so a code another goods item has is refused, never
-// renumbered. A new one takes the next free code.
+// renumbered. A new one takes the next free code. The save holds the goods
+// table's write lock from the check of the code to the commit, so two
+// workstations never store one code; should the unique index refuse a code
+// all the same, a new item tries the next one.
 class GoodsEditor : public RecordEditor
 {
 public:
@@ -76,8 +79,11 @@ public:
 protected:
     std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo) override;
     SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
+    bool retry(const SaveResult &failed, int attempt) override;
     bool refresh(qint64 key) override;
 
 private:
     DataSet *m_list;
+    QString m_pending; // the code the insert writes
+    QString m_clashed; // the code the unique index refused in this save's last attempt
 };

@@ -110,6 +110,29 @@ void terminatePsqlSessions(const QSqlDatabase &admin, const QString &name)
     }
 }
 
+// Drops a database, ending the sessions still on it first.
+bool dropEndingSessions(const QSqlDatabase &admin, Backend backend, const QString &name, QString *error)
+{
+    QSqlQuery q(admin);
+    const QString quoted = DatabaseCreator::quoteIdentifier(backend, name);
+    bool ok;
+    if (backend == Backend::Mssql) {
+        q.exec(QStringLiteral("ALTER DATABASE %1 SET SINGLE_USER WITH ROLLBACK IMMEDIATE").arg(quoted));
+        ok = q.exec(QStringLiteral("DROP DATABASE %1").arg(quoted));
+    } else {
+        ok = q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
+        if (!ok) {
+            // servers before PostgreSQL 13 know no FORCE; DROP waits a few
+            // seconds for the sessions sent away to end
+            terminatePsqlSessions(admin, name);
+            ok = q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted));
+        }
+    }
+    if (!ok && error)
+        *error = errorOf(q);
+    return ok;
+}
+
 QString renameError(const QString &name, bool replacing, const QSqlError &e)
 {
     // 55006: PostgreSQL's "being accessed by other users"; 5030: SQL Server could not lock it
@@ -283,22 +306,8 @@ bool DatabaseCreator::dropServerDatabase(const DbSettings &settings, QString *er
     ScopedConnection admin(kAdminConnection, maintenanceSettings(settings), error);
     if (!admin.isOpen())
         return false;
-    QSqlQuery q(admin.db());
-    const QString quoted = quoteIdentifier(settings.backend(), name);
-    bool ok;
-    if (settings.backend() == Backend::Mssql) {
-        // other workstations still connected are sent away first
-        q.exec(QStringLiteral("ALTER DATABASE %1 SET SINGLE_USER WITH ROLLBACK IMMEDIATE").arg(quoted));
-        ok = q.exec(QStringLiteral("DROP DATABASE %1").arg(quoted));
-    } else {
-        ok = q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
-        // servers before PostgreSQL 13 know no FORCE
-        if (!ok)
-            ok = q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted));
-    }
-    if (!ok && error)
-        *error = errorOf(q);
-    return ok;
+    // other workstations still connected are sent away first
+    return dropEndingSessions(admin.db(), settings.backend(), name, error);
 }
 
 int DatabaseCreator::tableCount(const QSqlDatabase &db)
@@ -487,14 +496,28 @@ void DatabaseCreator::dropLeftovers(const DbSettings &settings)
     if (!q.exec(backend == Backend::Mssql ? QStringLiteral("select name from sys.databases")
                                           : QStringLiteral("select datname from pg_database")))
         return;
+    // Only names of our own pattern. A replaced database is left as
+    // NAME_old_<stamp> by a run killed after the swap: --force asked for it
+    // to go.
     QStringList leftovers;
-    while (q.next())
-        if (isSideName(backend, name, QStringLiteral("new"), q.value(0).toString()))
-            leftovers.append(q.value(0).toString());
+    while (q.next()) {
+        const QString candidate = q.value(0).toString();
+        if (isSideName(backend, name, QStringLiteral("new"), candidate)
+            || (m_options.force && isSideName(backend, name, QStringLiteral("old"), candidate)))
+            leftovers.append(candidate);
+    }
     for (const QString &leftover : leftovers) {
         report(QStringLiteral("正在删除上次未完成的临时数据库 %1 ...").arg(leftover), 2);
-        // without FORCE: one still in use belongs to a run that is still going,
-        // and its name differs from ours anyway
+        if (m_options.force) {
+            // A killed run's session can linger on the server for a while (a
+            // statement still running, a connection nobody closed): it is
+            // ended, as for the database being replaced.
+            if (!dropEndingSessions(admin.db(), backend, leftover, &err))
+                report(QStringLiteral("无法删除上次留下的临时数据库 %1，可以以后手动删除：%2").arg(leftover, err), 2);
+            continue;
+        }
+        // without --force one still in use is left alone: it may belong to a
+        // run that is still going (its name differs from ours anyway)
         QSqlQuery drop(admin.db());
         drop.exec(backend == Backend::Mssql ? QStringLiteral("DROP DATABASE %1").arg(quoteIdentifier(backend, leftover))
                                             : QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(backend, leftover)));

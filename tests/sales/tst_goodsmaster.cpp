@@ -4,7 +4,10 @@
 #include "platform/DataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/ReportService.h"
+#include "app/AppMessages.h"
 #include "app/CommandRegistry.h"
+#include "app/GoodsCodes.h"
+#include "platform/Messages.h"
 #include "sales/GoodsMaster.h"
 #include "sales/SalesCommands.h"
 #include "sales/TfrmGoodEdit.h"
@@ -15,6 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -197,6 +203,7 @@ private slots:
         KELMOR_FETCH_BACKEND(backend);
         TestDb t(backend);
         const qint64 a = addGoods(t, "000005", QStringLiteral("甲"));
+        QVERIFY(t.exec("DROP INDEX " + GoodsCodes::indexName())); // a database made before the index
         addGoods(t, "000005", QStringLiteral("乙")); // an old duplicate
         const qint64 c = addGoods(t, "000007", QStringLiteral("丙"));
         DataSet list;
@@ -251,6 +258,233 @@ private slots:
         QVERIFY2(r.message.contains(QStringLiteral("用完")), qPrintable(r.message));
         QCOMPARE(t.count("t_goods", "F_code = '000000'"), 0);
         QCOMPARE(t.count("t_goods"), 3);
+    }
+
+    // --- one goods item to a code
+
+    // The unique index compares codes as the goods statements do (without
+    // regard to case) and leaves goods without a code out.
+    void uniqueIndex_data() { addBackendRows(); }
+    void uniqueIndex()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        const struct
+        {
+            QVariant first, second;
+            bool refused;
+        } cases[] = {
+            {"000001", "000001", true},
+            {"A00001", "a00001", true},
+            {"000001", "000002", false},
+            {"", "", false},
+            {QVariant(), QVariant(), false},
+        };
+        TestDb t(backend);
+        for (const auto &c : cases) {
+            QVERIFY(t.exec("delete from t_goods"));
+            QVERIFY(t.exec("insert into t_goods(F_code, F_name) values (:c, 'x')", {{"c", c.first}}));
+            QString error;
+            const bool stored = Sql::execOn(t.db(), "insert into t_goods(F_code, F_name) values (:c, 'y')", {{"c", c.second}}, &error);
+            QVERIFY2(stored != c.refused, qPrintable(c.first.toString() + " / " + c.second.toString()));
+            QVERIFY2(!c.refused || Sql::isUniqueViolation(error), qPrintable(error));
+        }
+    }
+
+    // Two workstations saving new goods: the second waits for the first's
+    // lock, and is told the database is busy when the wait runs out; it never
+    // stores the code the first is storing.
+    void secondWorkstationWaits_data() { addBackendRows(); }
+    void secondWorkstationWaits()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        DbSettings s = t.settings();
+        s.timeoutSeconds = 1; // the lock wait below ends soon
+        QString error;
+        QVERIFY2(Database::open("stationB", s, &error), qPrintable(error));
+        {
+            GoodsEditor b({}, "stationB");
+            b.setMode(EditMode::New);
+            QVariantMap f = b.newFields({}, &error);
+            QCOMPARE(f.value("F_code").toString(), QString("000001"));
+            f["F_name"] = QStringLiteral("乙机新增");
+            f["F_price"] = 2.0;
+
+            // the first workstation is storing 000001 and has not committed yet
+            QSqlDatabase dbA = t.db();
+            Transaction a(dbA);
+            QVERIFY(Sql::execOn(dbA, "insert into t_goods(F_code, F_name, F_price) values ('000001', :n, 1)",
+                                {{"n", QStringLiteral("甲机新增")}}));
+            const SaveResult busy = b.save(f);
+            QCOMPARE(busy.status, SaveResult::Failed);
+            QCOMPARE(busy.message, Msg::DatabaseBusy());
+            QVERIFY(a.commit());
+            QCOMPARE(t.count("t_goods"), 1);
+
+            QVERIFY(b.save(f).saved());
+            QCOMPARE(f.value("F_code").toString(), QString("000002"));
+            QCOMPARE(t.count("t_goods", "F_code = '000002' and F_name = :n", {{"n", QStringLiteral("乙机新增")}}), 1);
+        }
+        Database::close("stationB");
+    }
+
+    // Workstations (processes) adding goods at the same time, each with the
+    // code its window showed: every item is stored, each under a code of its
+    // own, six digits counted on without a gap.
+    void workstationsAddingAtOnce_data() { addBackendRows(); }
+    void workstationsAddingAtOnce()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend, false);
+        const QString worker = QCoreApplication::applicationDirPath() + "/goods_worker";
+        QVERIFY(QFileInfo::exists(worker));
+        const int each = 40;
+        QList<QProcess *> procs;
+        for (const char *tag : {"A", "B", "C"}) {
+            auto *p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(worker, {t.configPath(), QString::number(each), QString::fromLatin1(tag)});
+            procs.append(p);
+        }
+        for (QProcess *p : procs) {
+            QVERIFY(p->waitForFinished(240000));
+            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QString("saved %1 failed 0").arg(each));
+            delete p;
+        }
+        QCOMPARE(t.count("t_goods"), 3 * each);
+        QCOMPARE(t.scalar("select count(*) from (select F_code from t_goods group by F_code having count(*) > 1) d").toInt(), 0);
+        QCOMPARE(t.scalar("select min(F_code) from t_goods").toString(), QString("000001"));
+        QCOMPARE(t.scalar("select max(F_code) from t_goods").toString(), QString("%1").arg(3 * each, 6, 10, QChar('0')));
+    }
+
+    // A code the unique index refuses at the insert (a workstation that
+    // stored it without waiting for the lock; here a trigger plays that
+    // workstation): a new item takes the next code, and when every attempt
+    // is refused the operator is told so plainly, nothing stored.
+    void uniqueIndexRefusesAtTheInsert_data() { addBackendRows(); }
+    void uniqueIndexRefusesAtTheInsert()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        addGoods(t, "000001", QStringLiteral("甲"));
+        addGoods(t, "000002", QStringLiteral("乙"));
+        // stores the code just before the row: for 000003, and for every code of "总被抢先"
+        const QString when = QStringLiteral("(NEW.F_code = '000003' or NEW.F_name = '总被抢先') and NEW.F_name <> '抢先'");
+        if (backend == Backend::Sqlite) {
+            QVERIFY(t.exec(QString("CREATE TRIGGER clash BEFORE INSERT ON t_goods WHEN %1 BEGIN "
+                                   "INSERT INTO t_goods(F_code, F_name, F_price) VALUES (NEW.F_code, '抢先', 1); END").arg(when)));
+        } else {
+            QVERIFY(t.exec(QString("CREATE FUNCTION clash() RETURNS trigger AS $$ BEGIN IF %1 THEN "
+                                   "INSERT INTO t_goods(F_code, F_name, F_price) VALUES (NEW.F_code, '抢先', 1); END IF; "
+                                   "RETURN NEW; END $$ LANGUAGE plpgsql").arg(when)));
+            QVERIFY(t.exec("CREATE TRIGGER clash BEFORE INSERT ON t_goods FOR EACH ROW EXECUTE FUNCTION clash()"));
+        }
+        Script s;
+        GoodsEditor editor;
+        editor.setMode(EditMode::New);
+        QString error;
+        QVariantMap f = editor.newFields({}, &error);
+        QCOMPARE(f.value("F_code").toString(), QString("000003"));
+        f["F_name"] = QStringLiteral("丙");
+        f["F_price"] = 4.0;
+        QVERIFY(editor.save(f).saved());
+        QCOMPARE(f.value("F_code").toString(), QString("000004"));
+        QCOMPARE(t.count("t_goods", "F_code = '000004' and F_name = :n", {{"n", QStringLiteral("丙")}}), 1);
+        QCOMPARE(t.count("t_goods", "F_code = '000003'"), 0);
+
+        f = editor.newFields({}, &error);
+        f["F_name"] = QStringLiteral("总被抢先");
+        f["F_price"] = 4.0;
+        const SaveResult r = editor.save(f);
+        QCOMPARE(r.status, SaveResult::Failed);
+        QCOMPARE(r.messageKind, 2);
+        QVERIFY2(r.message.contains(QStringLiteral("刚被其他用户使用")) && r.message.contains(f.value("F_code").toString())
+                     && !r.message.contains(Msg::SaveFailed()),
+                 qPrintable(r.message));
+        QCOMPARE(t.count("t_goods"), 3);
+    }
+
+    // A database made before the unique index, with codes that workstations
+    // stored twice. At start-up each such code stays with one goods item and
+    // the others get the next free codes, said in the log; where records use
+    // the code and do not tell which item they mean, the code is left as it
+    // is, the index is not made and the operator is told, once. Once those
+    // are sorted out the next start makes the index.
+    void startUpSortsOutDuplicates_data() { addBackendRows(); }
+    void startUpSortsOutDuplicates()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend, false);
+        QVERIFY(t.exec("DROP INDEX " + GoodsCodes::indexName()));
+        const auto hasIndex = [&](const QSqlDatabase &db) {
+            bool has = false;
+            return GoodsCodes::hasIndex(db, &has) && has;
+        };
+        QVERIFY(!hasIndex(t.db()));
+        // nothing uses 000001: the older item keeps it
+        const qint64 a1 = addGoods(t, "000001", QStringLiteral("订书机"));
+        const qint64 a2 = addGoods(t, "000001", QStringLiteral("文件夹"));
+        // the records using 000002 all name the newer item: it keeps the code
+        const qint64 b1 = addGoods(t, "000002", QStringLiteral("水杯"));
+        const qint64 b2 = addGoods(t, "000002", QStringLiteral("咖啡机"));
+        t.insert("t_XSdetail", {{"F_code", "XS1"}, {"F_GDcode", "000002"}, {"F_GDname", QStringLiteral("咖啡机")}});
+        t.insert("t_BJrec", {{"F_cltID", 1}, {"F_GDcode", "000002"}, {"F_GDname", QStringLiteral(" 咖啡机 ")}});
+        // records naming both items, and records of two items of one name: left
+        const qint64 c1 = addGoods(t, "000003", QStringLiteral("打印纸"));
+        const qint64 c2 = addGoods(t, "000003", QStringLiteral("墨盒"));
+        t.insert("t_XSdetail", {{"F_code", "XS1"}, {"F_GDcode", "000003"}, {"F_GDname", QStringLiteral("打印纸")}});
+        t.insert("t_GooDrec", {{"F_cltID", 1}, {"F_GDcode", "000003"}, {"F_GDname", QStringLiteral("墨盒")}});
+        addGoods(t, "000004", QStringLiteral("台灯"));
+        const qint64 d2 = addGoods(t, "000004", QStringLiteral("台灯"));
+        t.insert("t_GooDrec", {{"F_cltID", 1}, {"F_GDcode", "000004"}, {"F_GDname", QStringLiteral("台灯")}});
+        // goods without a code are no duplicates
+        for (const QVariant &none : {QVariant(QString()), QVariant(QString()), QVariant(), QVariant()})
+            QVERIFY(t.exec("insert into t_goods(F_code, F_name) values (:c, 'x')", {{"c", none}}));
+        const auto codeOf = [&](qint64 id) { return t.scalar("select F_code from t_goods where F_ID = :id", {{"id", id}}).toString(); };
+        const auto start = [&] {
+            Database::close(TdmData::connectionName());
+            auto dm = std::make_unique<TdmData>();
+            if (!dm->ConnectFromConfig())
+                return std::unique_ptr<TdmData>();
+            dm->ShowUpgradeNotice();
+            return dm;
+        };
+
+        Script s;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("goods code 000001 .*F_ID %1 keeps it, F_ID %2 now has 000005").arg(a1).arg(a2)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("goods code 000002 .*F_ID %1 keeps it, F_ID %2 now has 000006").arg(b2).arg(b1)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index not made: codes held by several goods items: 000003,000004"));
+        auto dm = start();
+        QVERIFY(dm);
+        QCOMPARE(codeOf(a1), QString("000001"));
+        QCOMPARE(codeOf(a2), QString("000005"));
+        QCOMPARE(codeOf(b1), QString("000006"));
+        QCOMPARE(codeOf(b2), QString("000002"));
+        QCOMPARE(t.count("t_goods", "F_code = '000003'"), 2);
+        QCOMPARE(t.count("t_goods", "F_code = '000004'"), 2);
+        QCOMPARE(t.count("t_XSdetail", "F_GDcode = '000002'"), 1); // the records are not touched
+        QVERIFY(!hasIndex(dm->ADOcnn()));
+        const QList<Script::Message> told = s.takeMessages();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).kind, int(MessWarning));
+        QVERIFY2(told.at(0).text.contains(QStringLiteral("000003、000004")), qPrintable(told.at(0).text));
+
+        // the next start says it no more
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index not made: codes held by several goods items: 000003,000004"));
+        dm = start();
+        QVERIFY(dm);
+        QVERIFY(!s.hasMessages());
+
+        // the operator deletes the extra items; the next start makes the index
+        QVERIFY(t.exec("delete from t_goods where F_ID in (:c, :d)", {{"c", c2}, {"d", d2}}));
+        dm = start();
+        QVERIFY(dm);
+        QVERIFY(hasIndex(dm->ADOcnn()));
+        QCOMPARE(codeOf(c1), QString("000003"));
+        QVERIFY(!Sql::execOn(dm->ADOcnn(), "update t_goods set F_code = '000001' where F_ID = :id", {{"id", b1}}));
+        QVERIFY(!s.hasMessages());
+        dm.reset();
     }
 
     // --- the windows

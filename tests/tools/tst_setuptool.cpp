@@ -915,6 +915,48 @@ private slots:
         QCOMPARE(t.count("select count(*) from t_client"), 5);
     }
 
+    // What killed runs left on the server, each with a session still open on
+    // it (a killed run's connection can linger there for a while). Without
+    // --force they are left: they may belong to a run still going. --force
+    // ends those sessions and drops them, and only names of the tool's own
+    // pattern.
+    void forcedRunDropsLeftoversInUse()
+    {
+        if (!backendUnavailable(Backend::Psql).isEmpty())
+            QSKIP("no PostgreSQL test server");
+        Target t(Backend::Psql);
+        const QString name = t.options.settings.database;
+        const QStringList left = {name + "_new_20250101093000123", name + "_new_backup", name + "_old_20250101093000123"};
+        QStringList holders;
+        const auto closeHolders = qScopeGuard([&] {
+            for (const QString &h : holders)
+                Database::close(h);
+        });
+        QString error;
+        for (const QString &other : left) {
+            DbSettings s = t.admin();
+            s.database = other;
+            QVERIFY2(DatabaseCreator::createServerDatabase(s, &error), qPrintable(error));
+            holders.append("holder" + QString::number(holders.size()));
+            QVERIFY2(Database::openRaw(holders.last(), s, &error), qPrintable(error));
+        }
+        const auto alive = [&](int i) { return Sql::execOn(Database::connection(holders.at(i)), "select 1"); };
+
+        QVERIFY2(t.create(&error), qPrintable(error));
+        QCOMPARE(t.leftovers(), QStringList({left.at(0), left.at(1), left.at(2)}));
+        for (int i = 0; i < left.size(); ++i)
+            QVERIFY(alive(i));
+
+        t.options.force = true;
+        QVERIFY2(t.create(&error), qPrintable(error));
+        QCOMPARE(t.leftovers(), QStringList{left.at(1)});
+        QVERIFY(!alive(0));
+        QVERIFY(alive(1));
+        QVERIFY(!alive(2));
+        QVERIFY(t.open().isOpen());
+        QCOMPARE(t.count("select count(*) from Limits"), 56);
+    }
+
     void existingEmptyServerDatabaseIsUsed()
     {
         if (!backendUnavailable(Backend::Psql).isEmpty())
