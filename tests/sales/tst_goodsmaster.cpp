@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,36 +325,6 @@ private slots:
             QCOMPARE(t.count("t_goods", "F_code = '000002' and F_name = :n", {{"n", QStringLiteral("乙机新增")}}), 1);
         }
         Database::close("stationB");
-    }
-
-    // Workstations (processes) adding goods at the same time, each with the
-    // code its window showed: every item is stored, each under a code of its
-    // own, six digits counted on without a gap.
-    void workstationsAddingAtOnce_data() { addBackendRows(); }
-    void workstationsAddingAtOnce()
-    {
-        KELMOR_FETCH_BACKEND(backend);
-        TestDb t(backend, false);
-        const QString worker = QCoreApplication::applicationDirPath() + "/goods_worker";
-        QVERIFY(QFileInfo::exists(worker));
-        const int each = 40;
-        QList<QProcess *> procs;
-        for (const char *tag : {"A", "B", "C"}) {
-            auto *p = new QProcess(this);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(worker, {t.configPath(), QString::number(each), QString::fromLatin1(tag)});
-            procs.append(p);
-        }
-        for (QProcess *p : procs) {
-            QVERIFY(p->waitForFinished(240000));
-            QCOMPARE(p->exitCode(), 0);
-            QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QString("saved %1 failed 0").arg(each));
-            delete p;
-        }
-        QCOMPARE(t.count("t_goods"), 3 * each);
-        QCOMPARE(t.scalar("select count(*) from (select F_code from t_goods group by F_code having count(*) > 1) d").toInt(), 0);
-        QCOMPARE(t.scalar("select min(F_code) from t_goods").toString(), QString("000001"));
-        QCOMPARE(t.scalar("select max(F_code) from t_goods").toString(), QString("%1").arg(3 * each, 6, 10, QChar('0')));
     }
 
     // A code the unique index refuses at the insert (a workstation that

@@ -451,6 +451,9 @@ private slots:
         QCOMPARE(t.count("t_goods"), done.value("goods").saved);
         QCOMPARE(done.value("goods").saved, 4 * each);
         QCOMPARE(t.scalar("select count(*) from (select F_code from t_goods group by F_code having count(*) > 1) d").toInt(), 0);
+        // six digits counted on without a gap
+        QCOMPARE(t.scalar("select min(F_code) from t_goods").toString(), QString("000001"));
+        QCOMPARE(t.scalar("select max(F_code) from t_goods").toString(), QString("%1").arg(4 * each, 6, 10, QChar('0')));
         checkCustomers(t, done.value("customer").saved);
     }
 
