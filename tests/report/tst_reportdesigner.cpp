@@ -436,6 +436,9 @@ private slots:
         QTest::newRow("hole not closed") << QStringLiteral("合计：[SUM(frxDM.\"F_amount\")") << 3;
         QTest::newRow("operator without operand") << QStringLiteral("金额 [1 + ]") << 3;
         QTest::newRow("total without argument") << QStringLiteral("[SUM()]") << 0;
+        QTest::newRow("nested too deeply") << "金额 [" + QString("(").repeated(5000) + "1" + QString(")").repeated(5000) + "]"
+                                           << 3;
+        QTest::newRow("a long sum") << "金额 [1" + QString(" + 1").repeated(30000) + "]" << -1;
     }
     void textEditorChecksHoles()
     {
