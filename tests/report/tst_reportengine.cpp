@@ -312,6 +312,60 @@ private slots:
         QVERIFY(p.warnings.join('\n').contains(QStringLiteral("“Done”的表达式有误")));
     }
 
+    // Data bands nested without end make a broken file, not a crash; as many
+    // as a template may have are read and printed.
+    void deeplyNestedFiles_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("at the limit") << kMaxDataNesting << true;
+        QTest::newRow("one more") << kMaxDataNesting + 1 << false;
+        QTest::newRow("100,000") << 100000 << false;
+    }
+    void deeplyNestedFiles()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, ok);
+        QByteArray xml = "<report version=\"1\"><page>";
+        for (int i = 0; i < levels; ++i)
+            xml += "<data dataset=\"frxDM\"><row height=\"6\"><text w=\"20\" h=\"6\">[Line]</text></row>";
+        xml += QByteArray("</data>").repeated(levels) + "</page></report>";
+        Report r;
+        const LoadResult res = parse(xml, &r, "frDeep.fr3");
+        if (!ok) {
+            QCOMPARE(res.status, LoadStatus::Broken);
+            QVERIFY2(res.message.contains(QStringLiteral("frDeep.fr3"))
+                         && res.message.contains(QStringLiteral("数据带嵌套超过 %1 层").arg(kMaxDataNesting)),
+                     qPrintable(res.message));
+            QVERIFY(r.pages.isEmpty());
+            return;
+        }
+        QVERIFY2(res.ok(), qPrintable(res.message));
+        const TableSource src = numbers(1);
+        Sources s;
+        s.bind("frxDM", &src);
+        const PreparedReport p = prepare(r, s);
+        QCOMPARE(texts(p, 0, ItemBand::Row).size(), levels);
+        Report again;
+        QVERIFY(parse(toXml(r), &again).ok());
+        QVERIFY(again == r);
+    }
+
+    // Elements the reader does not know, or text inside a text object, nested
+    // deeply: skipped or taken as text, without a crash.
+    void deeplyNestedUnknownElements()
+    {
+        const QByteArray deep = QByteArray("<x>").repeated(200000) + QByteArray("</x>").repeated(200000);
+        Report r;
+        QVERIFY(parse("<report version=\"1\"><page>" + deep + "<pageHeader height=\"6\"><text w=\"20\" h=\"6\">页眉" + deep
+                          + "</text></pageHeader></page></report>",
+                      &r)
+                    .ok());
+        QCOMPARE(r.pages.size(), 1);
+        QCOMPARE(r.pages[0].pageHeader->objects.size(), 1);
+        QCOMPARE(r.pages[0].pageHeader->objects[0].text, QStringLiteral("页眉"));
+    }
+
     // Rows per page, padding and totals: every page holds at most N rows, the
     // last page is padded, and the page subtotals add up to the grand total.
     void paging_data()
