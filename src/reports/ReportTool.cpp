@@ -4,10 +4,12 @@
 #include "MoneyWords.h"
 #include "ReportService.h"
 #include "TemplateQueries.h"
+#include "app/AppMessages.h"
 #include "app/AppState.h"
 #include "platform/Config.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportXml.h"
 #include "records/RecordCatalogue.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <memory>
@@ -69,6 +72,34 @@ bool open(DataSet *ds, QString *error)
         return true;
     *error = QStringLiteral("打开数据失败，请检查数据连接：%1").arg(ds->lastError());
     return false;
+}
+
+// Whether a file can be written there, found out before a report that may
+// take a while is laid out. A file made in the folder and removed again
+// answers what permissions alone do not (a read-only disk, root's rights).
+bool canWrite(const QString &path, QString *why)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists() || !folder.isDir()) {
+        *why = QStringLiteral("文件夹不存在：%1").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+        return false;
+    }
+    if (file.isDir()) {
+        *why = QStringLiteral("这是一个文件夹");
+        return false;
+    }
+    if (file.exists() && !file.isWritable()) {
+        *why = QStringLiteral("文件是只读的");
+        return false;
+    }
+    QTemporaryFile probe(QDir(folder.absoluteFilePath()).filePath(QStringLiteral(".qelreport-XXXXXX")));
+    if (!probe.open()) {
+        *why = QStringLiteral("不能在文件夹 %1 中写入文件（%2）")
+                   .arg(QDir::toNativeSeparators(folder.absoluteFilePath()), probe.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString rangeCaption(const DateRange &r)
@@ -163,6 +194,9 @@ QString usage()
 
 bool parse(const QStringList &args, Options *options, bool *help, QString *error)
 {
+    static const QStringList withValue{QStringLiteral("--customer"), QStringLiteral("--from"), QStringLiteral("--to"),
+                                       QStringLiteral("--date")};
+    const auto isOption = [](const QString &a) { return a.size() > 1 && a.startsWith(QLatin1Char('-')); };
     Options o;
     QStringList plain;
     *help = false;
@@ -180,12 +214,17 @@ bool parse(const QStringList &args, Options *options, bool *help, QString *error
             *help = true;
             continue;
         }
-        if (!arg.startsWith(QLatin1String("--"))) {
+        if (!isOption(arg)) {
             plain.append(arg);
             continue;
         }
+        // the name first: an unknown option is said to be one wherever it stands
+        if (!withValue.contains(arg)) {
+            *error = QStringLiteral("未知的选项：%1").arg(arg);
+            return false;
+        }
         if (!hasValue) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || isOption(args.at(i + 1))) {
                 *error = QStringLiteral("选项 %1 缺少取值").arg(arg);
                 return false;
             }
@@ -205,9 +244,6 @@ bool parse(const QStringList &args, Options *options, bool *help, QString *error
                 o.dates.toChecked = true, o.dates.to = d;
             else
                 o.billDate = d;
-        } else {
-            *error = QStringLiteral("未知的选项：%1").arg(arg);
-            return false;
         }
     }
     if (*help)
@@ -252,6 +288,13 @@ bool prepare(const Options &options, Rpt::PreparedReport *report, QString *error
         *error = loaded.message;
         return false;
     }
+    // an expression refused for its nesting is no typo that prints as typed
+    // beside a warning: the template is not fit to print from
+    const QStringList refused = Rpt::expressionProblems(probe, true);
+    if (!refused.isEmpty()) {
+        *error = QStringLiteral("报表模板 %1 无法使用：%2").arg(name, refused.first());
+        return false;
+    }
     Bound b;
     b.job.templateName = name;
     if (customerReport(name)) {
@@ -280,12 +323,16 @@ bool make(const Options &options, QStringList *written, QString *error, QStringL
         *error = QStringLiteral("不能识别输出文件的类型：%1").arg(options.output);
         return false;
     }
+    QString why;
+    if (!canWrite(options.output, &why)) {
+        *error = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(options.output), why);
+        return false;
+    }
     Rpt::PreparedReport report;
     if (!prepare(options, &report, error))
         return false;
     if (warnings)
         *warnings = report.warnings;
-    QString why;
     if (format == Rpt::ExportFormat::Png || format == Rpt::ExportFormat::Jpeg) {
         if (!Rpt::writeImages(report, options.output, format == Rpt::ExportFormat::Png ? "PNG" : "JPEG", 150, written, &why)) {
             *error = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(options.output), why);
@@ -304,6 +351,15 @@ bool make(const Options &options, QStringList *written, QString *error, QStringL
 
 int run(const Options &options, const DbSettings &settings, const QString &configPath, QTextStream &out, QTextStream &err)
 {
+    // as at the program's start: a Config.ini that is there but cannot be
+    // read is not taken for an empty one (the defaults name another database)
+    Config config(configPath);
+    config.readString(QStringLiteral("DBconn"), QStringLiteral("driver"));
+    if (config.lastReadFailed()) {
+        err << QStringLiteral("错误：") << Msg::ConfigBroken()
+            << QStringLiteral("（%1）").arg(QDir::toNativeSeparators(configPath)) << Qt::endl;
+        return 1;
+    }
     const QString connection = QStringLiteral("qelreport");
     QString error;
     if (!Database::open(connection, settings, &error)) {
@@ -316,7 +372,7 @@ int run(const Options &options, const DbSettings &settings, const QString &confi
     QVariant company;
     if (Sql::scalar(Database::connection(connection), QStringLiteral("select F_code from SysInfo"), {}, &company))
         appState().CompanyName = company.toString();
-    appState().PrintRowsPerPage = qBound(1, Config(configPath).readInteger(QStringLiteral("sys"), QStringLiteral("iPrintNum"), 10), 100);
+    appState().PrintRowsPerPage = qBound(1, config.readInteger(QStringLiteral("sys"), QStringLiteral("iPrintNum"), 10), 100);
 
     QStringList written, warnings;
     const bool ok = make(options, &written, &error, &warnings);

@@ -38,13 +38,16 @@ QStringList shippedTemplates();
 // in the report's warnings.
 bool prepare(const Options &options, Rpt::PreparedReport *report, QString *error);
 // prepare(), then the file (written whole or not at all); *written names
-// the files, *warnings what the layout could not do.
+// the files, *warnings what the layout could not do. A place where the file
+// cannot be written is found before anything is laid out.
 bool make(const Options &options, QStringList *written, QString *error, QStringList *warnings = nullptr);
 
 // The whole tool after its command line: opens the database of `settings`
 // (the [DBconn] of the Config.ini at `configPath`), reads the company name
 // and, from the Config.ini, the bill's rows per page, and makes the file.
-// Exit code 0, or 1 with the reason on `err`.
+// Exit code 0, or 1 with the reason on `err`: a Config.ini that is there but
+// cannot be read, an output that cannot be written (said before the report
+// is laid out), a template that cannot be used, no data.
 int run(const Options &options, const DbSettings &settings, const QString &configPath, QTextStream &out, QTextStream &err);
 
 } // namespace ReportTool

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -378,6 +379,36 @@ private slots:
         QCOMPARE(s.takeTexts().size(), 1);
     }
 
+    // Details nest as deep as a file may hold them and no deeper: what the
+    // designer saves opens again.
+    void detailsNestNoDeeperThanFilesHold()
+    {
+        Bench b;
+        Script s;
+        auto d = open(b);
+        clickAt(*d, d->objectRect(QStringLiteral("Name")).center());
+        auto *detail = d->findChild<QAction *>(QStringLiteral("actBandDetail"));
+        auto *menu = qobject_cast<QMenu *>(detail->parent());
+        QVERIFY(menu);
+        for (int level = 1; level < kMaxDataNesting; ++level) {
+            emit menu->aboutToShow();
+            QVERIFY2(detail->isEnabled(), qPrintable(QString::number(level)));
+            detail->trigger(); // the new band becomes the current one
+        }
+        emit menu->aboutToShow();
+        QVERIFY(!detail->isEnabled());
+        QString error;
+        QVERIFY2(d->save(&error), qPrintable(error));
+        const Report saved = b.load();
+        QCOMPARE(saved.pages.size(), 1);
+        int levels = 0;
+        for (const Data *data = &saved.pages[0].data[0]; data; data = data->children.isEmpty() ? nullptr : &data->children[0])
+            ++levels;
+        QCOMPARE(levels, kMaxDataNesting);
+        d->reject();
+        QCOMPARE(s.takeTexts(), QStringList());
+    }
+
     void fieldsDropAndInsert()
     {
         Bench b;
@@ -436,6 +467,9 @@ private slots:
         QTest::newRow("hole not closed") << QStringLiteral("合计：[SUM(frxDM.\"F_amount\")") << 3;
         QTest::newRow("operator without operand") << QStringLiteral("金额 [1 + ]") << 3;
         QTest::newRow("total without argument") << QStringLiteral("[SUM()]") << 0;
+        QTest::newRow("nested too deeply") << "金额 [" + QString("(").repeated(5000) + "1" + QString(")").repeated(5000) + "]"
+                                           << 3;
+        QTest::newRow("a long sum") << "金额 [1" + QString(" + 1").repeated(30000) + "]" << -1;
     }
     void textEditorChecksHoles()
     {

@@ -164,6 +164,208 @@ private slots:
             QCOMPARE(ctx.unknowns, QStringList({"nosuch", "frxDM.\"F_none\""}));
     }
 
+    // Texts no one types: deep nesting is refused with a message, never a
+    // crash; a long run of one operator is no nesting and is worked out.
+    void hostileExpressions_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected"); // empty: refused
+        const auto repeat = [](const QString &s, int n) { return s.repeated(n); };
+        QTest::newRow("5,000 nested brackets") << repeat("(", 5000) + "1" + repeat(")", 5000) << "";
+        QTest::newRow("20,000 nested IIF") << repeat("IIF(1, ", 20000) + "2" + repeat(", 0)", 20000) << "";
+        QTest::newRow("5,000 nested calls") << repeat("ABS(", 5000) + "-3" + repeat(")", 5000) << "";
+        QTest::newRow("nested user functions") << repeat("Twice(", 3000) + "1" + repeat(")", 3000) << "";
+        QTest::newRow("10,000 signs") << repeat("-", 10000) + "1"
+                                      << "";
+        QTest::newRow("10,000 nots") << repeat("not ", 10000) + "1"
+                                     << "";
+        QTest::newRow("brackets not closed") << repeat("(", 100000) << "";
+        QTest::newRow("30,000-term sum") << "1" + repeat(" + 1", 29999) << "30000";
+        QTest::newRow("sums and differences") << "100" + repeat("+2-1", 15000) << "15100";
+        QTest::newRow("long product") << "3" + repeat(" * 1", 30000) << "3";
+        QTest::newRow("long join") << "'合'" + repeat(" + '计'", 20000) << "合" + QString("计").repeated(20000);
+        QTest::newRow("long and") << "1 = 1" + repeat(" and 2 > 1", 20000) << "是";
+        QTest::newRow("long or") << "1 = 2" + repeat(" or 1 > 2", 20000) + " or 1"
+                                 << "是";
+        QTest::newRow("many arguments") << "Twice(1" + repeat(", 1", 30000) + ")"
+                                        << "2";
+        QTest::newRow("nesting a person writes")
+            << repeat("(", 50) + "Twice(" + repeat("ABS(", 50) + "-3" + repeat(")", 51) + repeat(")", 50) << "6";
+    }
+    void hostileExpressions()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        const QString text = "[" + source + "]";
+
+        ParseError error;
+        const NodePtr node = parseExpression(source, &error);
+        QList<ParseError> errors;
+        const TextTemplate t = TextTemplate::parse(text, &errors);
+        ExprContext ctx;
+        if (expected.isEmpty()) {
+            QVERIFY(!node);
+            QVERIFY2(error.message.contains(QStringLiteral("嵌套太深")), qPrintable(error.message));
+            QVERIFY(error.tooDeep);
+            QCOMPARE(errors.size(), 1);
+            QVERIFY(errors.first().tooDeep);
+            QVERIFY(errors.first().position >= 1 && errors.first().position <= text.size());
+            QCOMPARE(t.evaluate(ctx), text); // as typed, as any hole that cannot be read
+        } else {
+            QVERIFY2(node, qPrintable(error.message));
+            QVERIFY(errors.isEmpty());
+            QCOMPARE(t.evaluate(ctx), expected);
+            QVERIFY(ctx.unknowns.isEmpty());
+        }
+
+        // in a template: a warning under the preview, the report made all the same
+        QString xml = R"(<report version="1"><page><data dataset="frxDM"><row height="6">
+            <text name="Hostile" w="50" h="6" wrap="none">%1</text><text name="No" x="60" w="20" h="6">[frxDM.F_no]</text>
+            </row></data></page></report>)";
+        const Report r = parsed(xml.arg(text.toHtmlEscaped()));
+        QCOMPARE(r.pages.size(), 1);
+        const TableSource src = numbers(2);
+        Sources s;
+        s.bind("frxDM", &src);
+        PrepareOptions options;
+        options.resolver = [](const QString &name, const QVariantList &args, bool isFunction, bool *known) {
+            *known = isFunction && name.compare("Twice", Qt::CaseInsensitive) == 0;
+            return *known ? QVariant(args.value(0).toDouble() * 2) : QVariant();
+        };
+        const PreparedReport p = prepare(r, s, options);
+        QCOMPARE(texts(p, 0, ItemBand::Row).last(), QStringLiteral("2"));
+        if (expected.isEmpty()) {
+            QCOMPARE(p.warnings.size(), 1);
+            QVERIFY2(p.warnings.first().startsWith(
+                         QStringLiteral("“Hostile”的表达式有误：表达式嵌套太深（超过 %1 层）").arg(kMaxExpressionDepth)),
+                     qPrintable(p.warnings.first()));
+            QCOMPARE(expressionProblems(r, true), p.warnings);
+        } else {
+            QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n').left(300)));
+            const QString printed = texts(p, 0, ItemBand::Row).first();
+            if (expected.size() < 100)
+                QCOMPARE(printed, expected);
+            else // cut short to its one line
+                QVERIFY2(printed.startsWith(expected.left(3)) && printed.endsWith(QStringLiteral("…")), qPrintable(printed));
+            QVERIFY(expressionProblems(r).isEmpty());
+        }
+    }
+
+    // The limit itself: a tree as deep as the limit is read and worked out;
+    // one level more is refused, and a tree made some other way that is too
+    // deep gives nothing instead of running the evaluator off the stack.
+    void expressionDepthLimit()
+    {
+        ExprContext ctx;
+        ParseError error;
+        const NodePtr deepest = parseExpression(QString("-").repeated(kMaxExpressionDepth - 1) + "1", &error);
+        QVERIFY2(deepest, qPrintable(error.message));
+        QCOMPARE(evaluate(*deepest, ctx).toDouble(), (kMaxExpressionDepth - 1) % 2 ? -1.0 : 1.0);
+        QVERIFY(!parseExpression(QString("-").repeated(kMaxExpressionDepth) + "1", &error));
+        QVERIFY(error.tooDeep);
+        // brackets alone make no tree, and still count while reading
+        QVERIFY(parseExpression(QString("(").repeated(kMaxExpressionDepth) + "1" + QString(")").repeated(kMaxExpressionDepth)));
+        QVERIFY(!parseExpression(QString("(").repeated(kMaxExpressionDepth + 1) + "1"
+                                 + QString(")").repeated(kMaxExpressionDepth + 1)));
+        // a run of operators inside each level counts as one
+        QString runs = "1";
+        for (int i = 0; i < kMaxExpressionDepth / 2 - 1; ++i)
+            runs = "ABS(" + runs + " + 0 + 0)";
+        QVERIFY2(parseExpression(runs, &error), qPrintable(error.message));
+
+        auto number = std::make_shared<Node>();
+        number->value = 1.0;
+        NodePtr made = number;
+        for (int i = 0; i < kMaxExpressionDepth; ++i) {
+            auto n = std::make_shared<Node>();
+            n->kind = Node::Unary;
+            n->name = "-";
+            n->args = {made};
+            made = n;
+        }
+        QVERIFY(!evaluate(*made, ctx).isValid());
+        QCOMPARE(qAbs(evaluate(*made->args.front(), ctx).toDouble()), 1.0);
+    }
+
+    // The other places that hold expressions: a group's condition, a check
+    // box and the rows per page say so in the warnings too.
+    void hostileExpressionsElsewhere()
+    {
+        const QString deep = QString("(").repeated(3000) + "1" + QString(")").repeated(3000);
+        const Report r = parsed(QString(R"(<report version="1"><page>
+          <data name="Lines" dataset="frxDM" rowsPerPage="[%1]">
+           <group by="%1"><footer height="6"><text w="50" h="6">小计</text></footer></group>
+           <row height="6"><checkbox name="Done" w="6" h="6">%1</checkbox><text x="10" w="50" h="6">[frxDM.F_no]</text></row>
+          </data></page></report>)")
+                                    .arg(deep));
+        QCOMPARE(r.pages.size(), 1);
+        const TableSource src = numbers(3);
+        Sources s;
+        s.bind("frxDM", &src);
+        const PreparedReport p = prepare(r, s);
+        QCOMPARE(texts(p, 0, ItemBand::Row), QStringList({"1", "2", "3"}));
+        QCOMPARE(p.warnings.size(), 3);
+        for (const QString &w : p.warnings)
+            QVERIFY2(w.contains(QStringLiteral("嵌套太深")) && w.size() < 120, qPrintable(w));
+        QVERIFY(p.warnings.join('\n').contains(QStringLiteral("数据带“Lines”的每页行数有误")));
+        QVERIFY(p.warnings.join('\n').contains(QStringLiteral("分组条件“((((")));
+        QVERIFY(p.warnings.join('\n').contains(QStringLiteral("“Done”的表达式有误")));
+    }
+
+    // Data bands nested without end make a broken file, not a crash; as many
+    // as a template may have are read and printed.
+    void deeplyNestedFiles_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("at the limit") << kMaxDataNesting << true;
+        QTest::newRow("one more") << kMaxDataNesting + 1 << false;
+        QTest::newRow("100,000") << 100000 << false;
+    }
+    void deeplyNestedFiles()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, ok);
+        QByteArray xml = "<report version=\"1\"><page>";
+        for (int i = 0; i < levels; ++i)
+            xml += "<data dataset=\"frxDM\"><row height=\"6\"><text w=\"20\" h=\"6\">[Line]</text></row>";
+        xml += QByteArray("</data>").repeated(levels) + "</page></report>";
+        Report r;
+        const LoadResult res = parse(xml, &r, "frDeep.fr3");
+        if (!ok) {
+            QCOMPARE(res.status, LoadStatus::Broken);
+            QVERIFY2(res.message.contains(QStringLiteral("frDeep.fr3"))
+                         && res.message.contains(QStringLiteral("数据带嵌套超过 %1 层").arg(kMaxDataNesting)),
+                     qPrintable(res.message));
+            QVERIFY(r.pages.isEmpty());
+            return;
+        }
+        QVERIFY2(res.ok(), qPrintable(res.message));
+        const TableSource src = numbers(1);
+        Sources s;
+        s.bind("frxDM", &src);
+        const PreparedReport p = prepare(r, s);
+        QCOMPARE(texts(p, 0, ItemBand::Row).size(), levels);
+        Report again;
+        QVERIFY(parse(toXml(r), &again).ok());
+        QVERIFY(again == r);
+    }
+
+    // Elements the reader does not know, or text inside a text object, nested
+    // deeply: skipped or taken as text, without a crash.
+    void deeplyNestedUnknownElements()
+    {
+        const QByteArray deep = QByteArray("<x>").repeated(200000) + QByteArray("</x>").repeated(200000);
+        Report r;
+        QVERIFY(parse("<report version=\"1\"><page>" + deep + "<pageHeader height=\"6\"><text w=\"20\" h=\"6\">页眉" + deep
+                          + "</text></pageHeader></page></report>",
+                      &r)
+                    .ok());
+        QCOMPARE(r.pages.size(), 1);
+        QCOMPARE(r.pages[0].pageHeader->objects.size(), 1);
+        QCOMPARE(r.pages[0].pageHeader->objects[0].text, QStringLiteral("页眉"));
+    }
+
     // Rows per page, padding and totals: every page holds at most N rows, the
     // last page is padded, and the page subtotals add up to the grand total.
     void paging_data()

@@ -5,6 +5,7 @@
 // file and fails as it should.
 #include "support/TestSupport.h"
 
+#include "app/AppMessages.h"
 #include "app/AppState.h"
 #include "platform/Database.h"
 #include "platform/report/ReportExport.h"
@@ -15,6 +16,7 @@
 #include "reports/ReportService.h"
 #include "reports/ReportTool.h"
 #include "reports/TemplateQueries.h"
+#include "tools/DatabaseCreator.h"
 #include "tools/DemoData.h"
 
 #include <QDir>
@@ -51,6 +53,53 @@ QString pdfText(const QString &pdf)
 }
 
 QString money(double v) { return Rpt::formatValue(v, QStringLiteral("number:2")); }
+
+// The report tool copied into DIR (beside its Config.ini), with the shipped templates.
+bool placeTool(const QString &dir)
+{
+    const QString built = QDir(qEnvironmentVariable("KELMOR_BIN_DIR")).filePath(QStringLiteral("Qelreport"));
+    const QString exe = QDir(dir).filePath(QStringLiteral("Qelreport"));
+    if (QFile::exists(exe))
+        return true;
+    if (!QFile::copy(built, exe) || !QFile::setPermissions(exe, QFile::permissions(built)))
+        return false;
+    QDir().mkpath(QDir(dir).filePath("Qr"));
+    for (const QString &f : QDir(qrDir()).entryList({"*.fr3"}, QDir::Files))
+        if (!QFile::copy(QDir(qrDir()).filePath(f), QDir(dir).filePath("Qr/" + f)))
+            return false;
+    return true;
+}
+
+// Runs the tool in DIR: its exit code (-1 when it crashed or hung), *err what it wrote there.
+int runTool(const QString &dir, const QStringList &args, QString *err)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QDir(dir).filePath(QStringLiteral("Qelreport")), args);
+    const bool finished = p.waitForFinished(120000);
+    *err = QString::fromUtf8(p.readAllStandardError());
+    if (!finished || p.exitStatus() != QProcess::NormalExit) {
+        *err += QStringLiteral("\n[crashed or hung]");
+        return -1;
+    }
+    return p.exitCode();
+}
+
+// A folder the tool may not write into: one without write permission, or,
+// for root who writes there all the same, /proc.
+QString readOnlyFolder(const QString &parent)
+{
+    const QString dir = QDir(parent).filePath(QStringLiteral("ro"));
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    QFile probe(QDir(dir).filePath(QStringLiteral("probe")));
+    if (!probe.open(QIODevice::WriteOnly))
+        return dir;
+    probe.remove();
+    return QStringLiteral("/proc");
+}
 
 // Texts of one band kind on a page.
 QStringList texts(const Rpt::PreparedReport &r, int page, Rpt::ItemBand band)
@@ -433,6 +482,26 @@ private slots:
                                            << "1999-01-01 没有销售单";
         QTest::newRow("no arguments") << QStringList{} << 2 << "" << "用法：Qelreport";
         QTest::newRow("unknown option") << QStringList{"frGoodSet", "@x.pdf", "--colour", "red"} << 2 << "" << "未知的选项：--colour";
+        QTest::newRow("unknown option last") << QStringList{"frGoodSet", "@x.pdf", "--colour"} << 2 << ""
+                                             << "未知的选项：--colour";
+        QTest::newRow("unknown option first") << QStringList{"--colour", "frGoodSet", "@x.pdf"} << 2 << ""
+                                              << "未知的选项：--colour";
+        QTest::newRow("unknown option with =") << QStringList{"frGoodSet", "@x.pdf", "--colour=red"} << 2 << ""
+                                               << "未知的选项：--colour";
+        QTest::newRow("unknown short option") << QStringList{"frGoodSet", "@x.pdf", "-q"} << 2 << ""
+                                              << "未知的选项：-q";
+        QTest::newRow("value missing at the end") << QStringList{"frGoodSet", "@x.pdf", "--customer"} << 2 << ""
+                                                  << "选项 --customer 缺少取值";
+        QTest::newRow("value missing before an option")
+            << QStringList{"frGoodSet", "@x.pdf", "--from", "--to", "2025-06-30"} << 2 << ""
+            << "选项 --from 缺少取值";
+        // said before any data is read: the day has no bills, which would be the error after it
+        QTest::newRow("folder missing") << QStringList{"frXiaoshouOutDept", "@nosuch/x.pdf", "--date", "1999-01-01"} << 1 << ""
+                                        << "文件夹不存在";
+        QTest::newRow("read-only folder") << QStringList{"frXiaoshouOutDept", "@ro/x.pdf", "--date", "1999-01-01"} << 1 << ""
+                                          << "中写入文件";
+        QTest::newRow("a folder of that name") << QStringList{"frGoodSet", "@folder.pdf/"} << 1 << ""
+                                               << "这是一个文件夹";
         QTest::newRow("bad date") << QStringList{"frGoodSet", "@x.pdf", "--from", "2025-13-01"} << 2 << "" << "日期不正确";
         QTest::newRow("unknown file kind") << QStringList{"frGoodSet", "@x.doc"} << 2 << "" << "不能识别输出文件的类型";
         QTest::newRow("one file too many") << QStringList{"frGoodSet", "@x.pdf", "@y.pdf"} << 2 << "" << "多余的参数";
@@ -443,33 +512,25 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, file);
         QFETCH(QString, expect);
-        const QString built = QDir(qEnvironmentVariable("KELMOR_BIN_DIR")).filePath(QStringLiteral("Qelreport"));
-        QVERIFY2(QFile::exists(built), qPrintable(built));
         // the tool beside the test's database and an empty Config.ini, with its templates
         const QString dir = m_db->dir();
-        const QString exe = QDir(dir).filePath(QStringLiteral("Qelreport"));
-        if (!QFile::exists(exe)) {
-            QVERIFY(QFile::copy(built, exe));
-            QVERIFY(QFile::setPermissions(exe, QFile::permissions(built)));
-            QDir().mkpath(QDir(dir).filePath("Qr"));
-            for (const QString &f : QDir(qrDir()).entryList({"*.fr3"}, QDir::Files))
-                QVERIFY(QFile::copy(QDir(qrDir()).filePath(f), QDir(dir).filePath("Qr/" + f)));
-        }
+        QVERIFY(placeTool(dir));
         QTemporaryDir out;
         for (QString &a : args) {
-            if (a == QLatin1String("*"))
+            if (a == QLatin1String("*")) {
                 a = args.contains(QStringLiteral("--date")) ? m_busyDay.toString("yyyy-MM-dd") : m_customer;
-            else if (a.startsWith(QLatin1Char('@')))
+            } else if (a.startsWith(QLatin1String("@ro/"))) {
+                a = QDir(readOnlyFolder(out.path())).filePath(a.mid(4));
+            } else if (a.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir().mkpath(out.filePath(a.mid(1))));
+                a = out.filePath(a.mid(1).chopped(1));
+            } else if (a.startsWith(QLatin1Char('@'))) {
                 a = out.filePath(a.mid(1));
+            }
         }
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(exe, args);
-        QVERIFY(p.waitForFinished(120000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QCOMPARE(p.exitCode(), exitCode);
+        QString err;
+        const int code = runTool(dir, args, &err);
+        QVERIFY2(code == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(code).arg(err)));
         if (exitCode != 0) {
             QVERIFY2(err.contains(expect), qPrintable(err));
             QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
@@ -497,6 +558,99 @@ private slots:
             content = QString::fromUtf8(bytes);
         }
         QVERIFY2(content.contains(expect), qPrintable(content.left(300)));
+    }
+
+    // A Config.ini that is there but cannot be read is an error, as at the
+    // program's start: no database is taken from the defaults in its place.
+    void toolConfigUnreadable_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("not a text") << "binary";
+        QTest::newRow("no permission") << "unreadable";
+    }
+    void toolConfigUnreadable()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(placeTool(dir.path()));
+        const QString config = dir.filePath(QStringLiteral("Config.ini"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(config));
+        } else {
+            QFile f(config);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray text("[DBconn]\nDatabase=Brenmoor\n");
+            f.write(kind == QLatin1String("binary") ? text + QByteArray("\0\1\2", 3) : text);
+            f.close();
+            if (kind == QLatin1String("unreadable")) {
+                QVERIFY(QFile::setPermissions(config, QFile::WriteOwner));
+                if (f.open(QIODevice::ReadOnly))
+                    QSKIP("root reads files without read permission");
+            }
+        }
+        QString err;
+        const int code = runTool(dir.path(), {"frGoodSet", dir.filePath("x.pdf")}, &err);
+        QVERIFY2(code == 1, qPrintable(QStringLiteral("exit %1: %2").arg(code).arg(err)));
+        QVERIFY2(err.contains(Msg::ConfigBroken()) && err.contains(QStringLiteral("Config.ini")), qPrintable(err));
+        QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
+        QVERIFY(!QFile::exists(dir.filePath("Brenmoor.db"))); // no database made in its place
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // A template with an expression nested past all reason is refused with
+    // the reason (exit 1), never a crash; a long flat sum prints its value.
+    void toolOnHostileExpressions_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("expect"); // on stderr when it fails, in the PDF when not
+        QTest::newRow("5,000 nested brackets")
+            << QString("(").repeated(5000) + "1" + QString(")").repeated(5000) << 1 << "表达式嵌套太深";
+        QTest::newRow("20,000 nested IIF") << QString("IIF(1, ").repeated(20000) + "2" + QString(", 0)").repeated(20000) << 1
+                                           << "表达式嵌套太深";
+        QTest::newRow("nested calls") << QString("ABS(").repeated(5000) + "1" + QString(")").repeated(5000) << 1
+                                      << "表达式嵌套太深";
+        QTest::newRow("30,000-term sum") << "1" + QString(" + 1").repeated(29999) << 0 << "总数30000";
+    }
+    void toolOnHostileExpressions()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, exitCode);
+        QFETCH(QString, expect);
+        QTemporaryDir dir;
+        QVERIFY(placeTool(dir.path()));
+        DbSettings settings;
+        settings.database = m_db->dbFile();
+        QVERIFY(DatabaseCreator::writeConfig(dir.filePath(QStringLiteral("Config.ini")), settings));
+        const QString path = dir.filePath(QStringLiteral("Qr/frGoodSet.fr3"));
+        Rpt::Report r;
+        QVERIFY(Rpt::load(path, &r).ok());
+        QVERIFY(r.pages.size() == 1 && r.pages[0].pageHeader);
+        Rpt::Object o;
+        o.name = QStringLiteral("Hostile");
+        o.y = 1;
+        o.w = 60;
+        o.h = 5;
+        o.wrap = QStringLiteral("none");
+        o.text = "总数[" + source + "]";
+        r.pages[0].pageHeader->objects.append(o);
+        QVERIFY(Rpt::save(r, path));
+
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        QString err;
+        const int code = runTool(dir.path(), {"frGoodSet", pdf}, &err);
+        QVERIFY2(code == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(code).arg(err.left(500))));
+        if (exitCode != 0) {
+            QVERIFY2(err.contains(expect) && err.contains(QStringLiteral("frGoodSet.fr3"))
+                         && err.contains(QStringLiteral("Hostile")),
+                     qPrintable(err.left(500)));
+            QVERIFY(err.size() < 1000); // the reason, not the expression
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        QVERIFY2(!err.contains(QStringLiteral("警告")), qPrintable(err.left(500)));
+        QVERIFY(pdfText(pdf).remove(QRegularExpression("\\s+")).contains(expect));
     }
 
     // Last: the statements of every list, statistics and bill template open

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using Rpt::Design::ObjRef;
 using Rpt::Design::Slot;
@@ -109,6 +110,23 @@ Rpt::Band newBand(Rpt::BandKind kind, double height = 6)
 }
 
 QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
+
+// How deep a data band lies: 1 for one on the page, 2 for its details, ...
+int nestingOf(const Rpt::Page &p, const Rpt::Data *target)
+{
+    std::vector<std::pair<const Rpt::Data *, int>> pending;
+    for (const Rpt::Data &d : p.data)
+        pending.push_back({&d, 1});
+    while (!pending.empty()) {
+        const auto [d, level] = pending.back();
+        pending.pop_back();
+        if (d == target)
+            return level;
+        for (const Rpt::Data &c : d->children)
+            pending.push_back({&c, level + 1});
+    }
+    return 0;
+}
 
 const char *const kHAlign[] = {"left", "center", "right", "justify"};
 const char *const kVAlign[] = {"top", "middle", "bottom"};
@@ -667,6 +685,9 @@ void ReportDesigner::updateBandMenu()
     for (QAction *a : m_bandMenu->actions()) {
         switch (a->data().toInt()) {
         case NewDetail:
+            // deeper ones would make a file that no one could open again
+            a->setEnabled(d && nestingOf(p, d) < Rpt::kMaxDataNesting);
+            break;
         case NewGroup:
             a->setEnabled(d);
             break;
@@ -726,7 +747,7 @@ void ReportDesigner::addBand(int kind)
             made = &p.data.last().row;
             break;
         case NewDetail:
-            if (owner) {
+            if (owner && nestingOf(p, owner) < Rpt::kMaxDataNesting) {
                 owner->children.append(newData());
                 made = &owner->children.last().row;
             }

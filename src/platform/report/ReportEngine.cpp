@@ -101,6 +101,7 @@ struct CObject
 {
     const Object *o = nullptr;
     TextTemplate text;
+    NodePtr check; // a check box's expression, when its text has no holes
     bool deferred = false;
     int style = 0;
     QFont font;
@@ -154,6 +155,7 @@ public:
 
     PreparedReport run()
     {
+        m_out.warnings += expressionProblems(m_report);
         for (const Page &page : m_report.pages) {
             m_page = &page;
             compilePage(page);
@@ -335,10 +337,9 @@ private:
         for (const Object &o : b.objects) {
             CObject co;
             co.o = &o;
-            QList<ParseError> errors;
-            co.text = TextTemplate::parse(o.text, &errors);
-            for (const ParseError &e : errors)
-                m_out.warnings.append(QStringLiteral("“%1”的表达式有误：%2").arg(o.name.isEmpty() ? o.text : o.name, e.message));
+            co.text = TextTemplate::parse(o.text); // what it cannot read is in the warnings already
+            if (o.kind == ObjectKind::CheckBox && co.text.isConstant())
+                co.check = parseExpression(o.text);
             co.deferred = o.kind == ObjectKind::Text && co.text.references(QStringLiteral("TotalPages"));
             co.font = PreparedReport::layoutFont(o.font, m_page->font);
             co.metrics = metricsOf(co.font);
@@ -438,8 +439,7 @@ private:
                 if (!blank) {
                     QVariant v;
                     if (co.text.isConstant()) {
-                        const NodePtr e = parseExpression(o.text);
-                        v = e ? evaluate(*e, *this) : QVariant();
+                        v = co.check ? evaluate(*co.check, *this) : QVariant();
                     } else {
                         v = co.text.evaluate(*this);
                     }
@@ -910,7 +910,63 @@ private:
     bool m_cancelled = false;
 };
 
+QString shortText(const QString &text)
+{
+    const QString t = text.simplified();
+    return t.size() > 30 ? t.left(30) + QStringLiteral("…") : t;
+}
+
 } // namespace
+
+QStringList expressionProblems(const Report &report, bool refusedOnly)
+{
+    QStringList out;
+    const auto add = [&](const ParseError &e, const QString &text) {
+        if (!refusedOnly || e.tooDeep)
+            out.append(text);
+    };
+    const auto band = [&](const std::optional<Band> &b) {
+        if (!b)
+            return;
+        for (const Object &o : b->objects) {
+            QList<ParseError> errors;
+            const TextTemplate t = TextTemplate::parse(o.text, &errors);
+            ParseError check;
+            if (o.kind == ObjectKind::CheckBox && errors.isEmpty() && t.isConstant() && !o.text.trimmed().isEmpty()
+                && !parseExpression(o.text, &check))
+                errors.append(check);
+            for (const ParseError &e : std::as_const(errors))
+                add(e, QStringLiteral("“%1”的表达式有误：%2").arg(o.name.isEmpty() ? shortText(o.text) : o.name, e.message));
+        }
+    };
+    std::function<void(const Data &)> data = [&](const Data &d) {
+        QList<ParseError> errors;
+        TextTemplate::parse(d.rowsPerPage, &errors);
+        for (const ParseError &e : std::as_const(errors))
+            add(e, QStringLiteral("数据带“%1”的每页行数有误：%2").arg(d.name.isEmpty() ? d.dataset : d.name, e.message));
+        band(d.header);
+        for (const Group &g : d.groups) {
+            ParseError by;
+            if (!g.by.trimmed().isEmpty() && !parseExpression(g.by, &by))
+                add(by, QStringLiteral("分组条件“%1”有误：%2").arg(shortText(g.by), by.message));
+            band(g.header);
+            band(g.footer);
+        }
+        band(d.row);
+        for (const Data &c : d.children)
+            data(c);
+        band(d.footer);
+    };
+    for (const Page &p : report.pages) {
+        band(p.reportTitle);
+        band(p.pageHeader);
+        for (const Data &d : p.data)
+            data(d);
+        band(p.summary);
+        band(p.pageFooter);
+    }
+    return out;
+}
 
 PreparedReport prepare(const Report &report, const Sources &sources, const PrepareOptions &options)
 {

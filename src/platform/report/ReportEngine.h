@@ -4,6 +4,7 @@
 #include "ReportData.h"
 #include "ReportModel.h"
 
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -30,6 +31,11 @@ struct PrepareOptions
 // Lays the report out on pages. Never fails: what it could not do (an
 // unknown name, a band taller than the page) is listed in the warnings.
 PreparedReport prepare(const Report &report, const Sources &sources, const PrepareOptions &options = {});
+
+// What the template's expressions cannot be read for, worded for the
+// operator as the layout's warnings are (prepare() lists them too).
+// refusedOnly: only those refused for nesting too deeply.
+QStringList expressionProblems(const Report &report, bool refusedOnly = false);
 
 // Text that prints as it stands, "[" and all (for the objects a window fills).
 QString literalText(const QString &text);

@@ -114,17 +114,39 @@ bool isAggregate(const QString &upper)
            || upper == QLatin1String("MIN") || upper == QLatin1String("MAX");
 }
 
+// Tree depth, counted without recursion.
+int depthOf(const Node &root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const Node *, int>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [n, depth] = pending.back();
+        pending.pop_back();
+        deepest = qMax(deepest, depth);
+        for (const NodePtr &a : n->args)
+            if (a)
+                pending.push_back({a.get(), depth + 1});
+    }
+    return deepest;
+}
+
+QString tooDeepMessage() { return QStringLiteral("表达式嵌套太深（超过 %1 层），无法计算").arg(kMaxExpressionDepth); }
+
 class Parser
 {
 public:
-    Parser(const QString &s, int offset) : m_lex(s, offset) { advance(); }
+    Parser(const QString &s, int offset) : m_lex(s, offset), m_start(offset) { advance(); }
 
     NodePtr parse(ParseError *error)
     {
         NodePtr n = orExpr();
-        if (!m_error.message.isEmpty() || (n && m_tok.kind != Token::End)) {
-            if (m_error.message.isEmpty())
-                fail(QStringLiteral("多余的“%1”").arg(m_tok.text));
+        if (n && m_error.message.isEmpty() && m_tok.kind != Token::End)
+            fail(QStringLiteral("多余的“%1”").arg(m_tok.text));
+        // brackets alone are counted while reading; what the evaluator will
+        // go through is the tree
+        if (n && m_error.message.isEmpty() && depthOf(*n) > kMaxExpressionDepth)
+            m_error = {tooDeepMessage(), m_start, true};
+        if (!m_error.message.isEmpty()) {
             if (error)
                 *error = m_error;
             return nullptr;
@@ -133,6 +155,23 @@ public:
     }
 
 private:
+    // One level down: a bracket, a function's arguments, a sign or "not".
+    // Refused past the limit, so that a hostile text cannot exhaust the stack.
+    class Level
+    {
+    public:
+        explicit Level(Parser &p) : m_p(p)
+        {
+            if (++m_p.m_depth > kMaxExpressionDepth && m_p.m_error.message.isEmpty())
+                m_p.m_error = {tooDeepMessage(), m_p.m_tok.pos, true};
+        }
+        ~Level() { --m_p.m_depth; }
+        bool ok() const { return m_p.m_depth <= kMaxExpressionDepth; }
+
+    private:
+        Parser &m_p;
+    };
+
     void advance() { m_tok = m_lex.next(); }
     bool isOp(const char *op) const { return m_tok.kind == Token::Op && m_tok.text == QLatin1String(op); }
     bool isWord(const char *w) const { return m_tok.kind == Token::Ident && m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
@@ -142,38 +181,51 @@ private:
             m_error = {message, m_tok.pos};
         return nullptr;
     }
-    static NodePtr binary(const QString &op, NodePtr a, NodePtr b)
+    // Adds "op b" to the run that a belongs to: a run of operators of one
+    // precedence is one node, so a long sum is as deep as a short one.
+    static void join(NodePtr &a, NodePtr &run, const QString &op, const NodePtr &b)
     {
-        if (!a || !b)
-            return nullptr;
-        auto n = std::make_shared<Node>();
-        n->kind = Node::Binary;
-        n->name = op;
-        n->args = {a, b};
-        return n;
+        if (!run) {
+            run = std::make_shared<Node>();
+            run->kind = Node::Binary;
+            run->name = op;
+            run->args = {a};
+            a = run;
+        }
+        run->ops.append(op);
+        run->args.push_back(b);
     }
 
     NodePtr orExpr()
     {
-        NodePtr a = andExpr();
+        NodePtr a = andExpr(), run;
         while (a && isWord("or")) {
             advance();
-            a = binary(QStringLiteral("or"), a, andExpr());
+            const NodePtr b = andExpr();
+            if (!b)
+                return nullptr;
+            join(a, run, QStringLiteral("or"), b);
         }
         return a;
     }
     NodePtr andExpr()
     {
-        NodePtr a = notExpr();
+        NodePtr a = notExpr(), run;
         while (a && isWord("and")) {
             advance();
-            a = binary(QStringLiteral("and"), a, notExpr());
+            const NodePtr b = notExpr();
+            if (!b)
+                return nullptr;
+            join(a, run, QStringLiteral("and"), b);
         }
         return a;
     }
     NodePtr notExpr()
     {
         if (isWord("not")) {
+            const Level level(*this);
+            if (!level.ok())
+                return nullptr;
             advance();
             NodePtr a = notExpr();
             if (!a)
@@ -188,37 +240,50 @@ private:
     }
     NodePtr comparison()
     {
-        NodePtr a = additive();
+        NodePtr a = additive(), run;
         for (const char *op : {"=", "<>", "<=", ">=", "<", ">"})
             if (a && isOp(op)) {
                 advance();
-                return binary(QLatin1String(op), a, additive());
+                const NodePtr b = additive();
+                if (!b)
+                    return nullptr;
+                join(a, run, QLatin1String(op), b);
+                return a;
             }
         return a;
     }
     NodePtr additive()
     {
-        NodePtr a = multiplicative();
+        NodePtr a = multiplicative(), run;
         while (a && (isOp("+") || isOp("-"))) {
             const QString op = m_tok.text;
             advance();
-            a = binary(op, a, multiplicative());
+            const NodePtr b = multiplicative();
+            if (!b)
+                return nullptr;
+            join(a, run, op, b);
         }
         return a;
     }
     NodePtr multiplicative()
     {
-        NodePtr a = unary();
+        NodePtr a = unary(), run;
         while (a && (isOp("*") || isOp("/") || isWord("mod") || isWord("div"))) {
             const QString op = m_tok.text.toLower();
             advance();
-            a = binary(op, a, unary());
+            const NodePtr b = unary();
+            if (!b)
+                return nullptr;
+            join(a, run, op, b);
         }
         return a;
     }
     NodePtr unary()
     {
         if (isOp("-") || isOp("+")) {
+            const Level level(*this);
+            if (!level.ok())
+                return nullptr;
             const QString op = m_tok.text;
             advance();
             NodePtr a = unary();
@@ -253,6 +318,9 @@ private:
             return fail(QStringLiteral("表达式不完整"));
         case Token::Op:
             if (isOp("(")) {
+                const Level level(*this);
+                if (!level.ok())
+                    return nullptr;
                 advance();
                 NodePtr inner = orExpr();
                 if (!inner)
@@ -279,6 +347,9 @@ private:
             return n;
         }
         if (isOp("(")) {
+            const Level level(*this);
+            if (!level.ok())
+                return nullptr;
             advance();
             n->name = name.toUpper();
             n->kind = isAggregate(n->name) ? Node::Aggregate : Node::Call;
@@ -320,6 +391,8 @@ private:
     Lexer m_lex;
     Token m_tok;
     ParseError m_error;
+    int m_start = 0;
+    int m_depth = 0;
 };
 
 // ------------------------------------------------------------------ values
@@ -453,8 +526,55 @@ bool references(const NodePtr &node, const QString &identifier)
     return found;
 }
 
-QVariant evaluate(const Node &n, Context &ctx)
+namespace {
+
+QVariant applyBinary(const QString &op, const QVariant &a, const QVariant &b)
 {
+    if (op == QLatin1String("="))
+        return compare(a, b) == 0;
+    if (op == QLatin1String("<>"))
+        return compare(a, b) != 0;
+    if (op == QLatin1String("<"))
+        return compare(a, b) < 0;
+    if (op == QLatin1String("<="))
+        return compare(a, b) <= 0;
+    if (op == QLatin1String(">"))
+        return compare(a, b) > 0;
+    if (op == QLatin1String(">="))
+        return compare(a, b) >= 0;
+    bool oka = false, okb = false;
+    double x = toNumber(a, &oka), y = toNumber(b, &okb);
+    if (op == QLatin1String("+") && (isText(a) || isText(b)) && !(oka && okb))
+        return formatValue(a, {}) + formatValue(b, {});
+    // an empty operand counts as nothing, as blank amounts do in a sum
+    if (!oka && !okb)
+        return {};
+    if (!oka)
+        x = 0;
+    if (!okb)
+        y = 0;
+    if (op == QLatin1String("+"))
+        return x + y;
+    if (op == QLatin1String("-"))
+        return x - y;
+    if (op == QLatin1String("*"))
+        return x * y;
+    if (y == 0)
+        return {}; // no division by zero on paper
+    if (op == QLatin1String("/"))
+        return x / y;
+    if (op == QLatin1String("div"))
+        return std::trunc(x / y);
+    if (op == QLatin1String("mod"))
+        return std::fmod(x, y);
+    return {};
+}
+
+QVariant evaluateAt(const Node &n, Context &ctx, int depth)
+{
+    // the parser makes no deeper tree; this keeps any other one off the stack's end
+    if (depth > kMaxExpressionDepth)
+        return {};
     switch (n.kind) {
     case Node::Number:
     case Node::String:
@@ -478,7 +598,7 @@ QVariant evaluate(const Node &n, Context &ctx)
     case Node::Call: {
         QVariantList args;
         for (const NodePtr &a : n.args)
-            args.append(evaluate(*a, ctx));
+            args.append(evaluateAt(*a, ctx, depth + 1));
         bool known = false;
         QVariant v = builtIn(n.name, args, &known);
         if (known)
@@ -490,7 +610,9 @@ QVariant evaluate(const Node &n, Context &ctx)
         return v;
     }
     case Node::Unary: {
-        const QVariant a = evaluate(*n.args[0], ctx);
+        if (n.args.empty())
+            return {};
+        const QVariant a = evaluateAt(*n.args[0], ctx, depth + 1);
         if (n.name == QLatin1String("not"))
             return !truthy(a);
         bool ok = false;
@@ -500,54 +622,28 @@ QVariant evaluate(const Node &n, Context &ctx)
         return n.name == QLatin1String("-") ? -d : d;
     }
     case Node::Binary: {
-        const QString &op = n.name;
-        if (op == QLatin1String("and"))
-            return truthy(evaluate(*n.args[0], ctx)) && truthy(evaluate(*n.args[1], ctx));
-        if (op == QLatin1String("or"))
-            return truthy(evaluate(*n.args[0], ctx)) || truthy(evaluate(*n.args[1], ctx));
-        const QVariant a = evaluate(*n.args[0], ctx), b = evaluate(*n.args[1], ctx);
-        if (op == QLatin1String("="))
-            return compare(a, b) == 0;
-        if (op == QLatin1String("<>"))
-            return compare(a, b) != 0;
-        if (op == QLatin1String("<"))
-            return compare(a, b) < 0;
-        if (op == QLatin1String("<="))
-            return compare(a, b) <= 0;
-        if (op == QLatin1String(">"))
-            return compare(a, b) > 0;
-        if (op == QLatin1String(">="))
-            return compare(a, b) >= 0;
-        bool oka = false, okb = false;
-        double x = toNumber(a, &oka), y = toNumber(b, &okb);
-        if (op == QLatin1String("+") && (isText(a) || isText(b)) && !(oka && okb))
-            return formatValue(a, {}) + formatValue(b, {});
-        // an empty operand counts as nothing, as blank amounts do in a sum
-        if (!oka && !okb)
+        if (n.args.empty())
             return {};
-        if (!oka)
-            x = 0;
-        if (!okb)
-            y = 0;
-        if (op == QLatin1String("+"))
-            return x + y;
-        if (op == QLatin1String("-"))
-            return x - y;
-        if (op == QLatin1String("*"))
-            return x * y;
-        if (y == 0)
-            return {}; // no division by zero on paper
-        if (op == QLatin1String("/"))
-            return x / y;
-        if (op == QLatin1String("div"))
-            return std::trunc(x / y);
-        if (op == QLatin1String("mod"))
-            return std::fmod(x, y);
-        return {};
+        // from the left, as "a - b + c" means; "and" and "or" look no further
+        // than they must
+        QVariant value = evaluateAt(*n.args[0], ctx, depth + 1);
+        for (size_t i = 1; i < n.args.size(); ++i) {
+            const QString op = n.ops.value(qsizetype(i) - 1, n.name);
+            if (op == QLatin1String("and"))
+                value = truthy(value) && truthy(evaluateAt(*n.args[i], ctx, depth + 1));
+            else if (op == QLatin1String("or"))
+                value = truthy(value) || truthy(evaluateAt(*n.args[i], ctx, depth + 1));
+            else
+                value = applyBinary(op, value, evaluateAt(*n.args[i], ctx, depth + 1));
+        }
+        return value;
     }
     }
     return {};
 }
+} // namespace
+
+QVariant evaluate(const Node &n, Context &ctx) { return evaluateAt(n, ctx, 1); }
 
 QString formatValue(const QVariant &value, const QString &format, bool hideZero)
 {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -13,14 +14,22 @@
 // name gives an empty value and is reported to the context.
 namespace Rpt {
 
+// Deeper than this an expression is refused when it is read and not
+// evaluated: no one types it, and each level costs stack in the parser and
+// the evaluator. A long run of one operator ("a + b + ... + z") is one level.
+constexpr int kMaxExpressionDepth = 256;
+
 struct Node
 {
     enum Kind { Number, String, Field, Ident, Call, Aggregate, Unary, Binary };
     Kind kind = Number;
     QVariant value;      // Number, String
     QString dataset;     // Field; Aggregate: the data band named, if any
-    QString name;        // Field: field; Ident; Call and Aggregate: upper-cased function; Unary/Binary: operator
+    QString name;        // Field: field; Ident; Call and Aggregate: upper-cased function; Unary/Binary: (first) operator
     std::vector<std::shared_ptr<Node>> args;
+    // Binary: a run of operators of one precedence, taken from the left:
+    // args[0] ops[0] args[1] ops[1] args[2] ...
+    QStringList ops;
     int id = -1;         // Aggregate: its number in the report, set by the layout
 };
 using NodePtr = std::shared_ptr<Node>;
@@ -44,18 +53,26 @@ public:
     virtual void unknown(const QString &what) { Q_UNUSED(what); }
 };
 
+// A tree deeper than kMaxExpressionDepth (which the parser never makes)
+// gives an empty value.
 QVariant evaluate(const Node &node, Context &ctx);
 // "number:2", "date:yyyy-MM-dd", ...; an empty format gives the plain text
 QString formatValue(const QVariant &value, const QString &format, bool hideZero = false);
-// Visits every node of the tree.
+// Visits every node of the tree, parents before their arguments, left to right.
 template <typename F>
 void visit(const NodePtr &node, F &&f)
 {
-    if (!node)
-        return;
-    f(*node);
-    for (const NodePtr &a : node->args)
-        visit(a, f);
+    std::vector<Node *> pending;
+    if (node)
+        pending.push_back(node.get());
+    while (!pending.empty()) {
+        Node *n = pending.back();
+        pending.pop_back();
+        f(*n);
+        for (auto a = n->args.rbegin(); a != n->args.rend(); ++a)
+            if (*a)
+                pending.push_back(a->get());
+    }
 }
 bool references(const NodePtr &node, const QString &identifier);
 
@@ -63,6 +80,7 @@ struct ParseError
 {
     QString message;
     int position = -1; // in the whole text
+    bool tooDeep = false; // refused for nesting deeper than kMaxExpressionDepth
 };
 
 // A text with holes: literal parts and expressions.

@@ -64,6 +64,10 @@ struct Group
     bool operator==(const Group &) const = default;
 };
 
+// Data bands nest (a master, its details, theirs, ...) no deeper than this;
+// a file with deeper ones is refused as broken.
+constexpr int kMaxDataNesting = 32;
+
 struct Data
 {
     QString name;        // the band's own name, for totals: SUM(x, 'Lines')

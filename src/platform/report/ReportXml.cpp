@@ -131,16 +131,21 @@ private:
             else if (tag == QLatin1String("summary"))
                 p.summary = readBand(BandKind::Summary);
             else if (tag == QLatin1String("data"))
-                p.data.append(readData());
+                p.data.append(readData(1));
             else
                 m_xml.skipCurrentElement();
         }
         return p;
     }
 
-    Data readData()
+    Data readData(int level)
     {
         Data d;
+        if (level > kMaxDataNesting) {
+            // each level is a frame here and in everything that walks the report
+            m_xml.raiseError(QStringLiteral("数据带嵌套超过 %1 层").arg(kMaxDataNesting));
+            return d;
+        }
         readAttributes(m_xml.attributes(), &d.extra, [&](const QString &n, const QString &v) {
             if (n == QLatin1String("name"))
                 d.name = v;
@@ -177,7 +182,7 @@ private:
             else if (tag == QLatin1String("group"))
                 d.groups.append(readGroup());
             else if (tag == QLatin1String("data"))
-                d.children.append(readData());
+                d.children.append(readData(level + 1));
             else
                 m_xml.skipCurrentElement();
         }
@@ -271,8 +276,35 @@ private:
                 return false;
             return true;
         });
-        o.text = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        o.text = readText();
         return o;
+    }
+
+    // The text of the element and of any elements inside it, as
+    // readElementText(IncludeChildElements) gives it; that one recurses into
+    // each element inside, and deep ones take the stack.
+    QString readText()
+    {
+        QString text;
+        for (int depth = 1; depth > 0;) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                text += m_xml.text();
+                break;
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Invalid:
+                return text;
+            default:
+                break;
+            }
+        }
+        return text;
     }
 
     QXmlStreamReader m_xml;
