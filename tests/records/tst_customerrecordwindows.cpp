@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace TestSupport;
@@ -374,6 +376,7 @@ private slots:
         const Case cases[] = {
             {"all", "", "", "", false, "", {"C001", "C002", "C003"}},
             {"blanks only", "  ", " ", "", false, "", {"C001", "C002", "C003"}},
+            {"control characters only", QStringLiteral("\x01\x02"), QStringLiteral(" \x07 "), "", false, "", {"C001", "C002", "C003"}},
             {"name", QStringLiteral("公司"), "", "", false, "", {"C001", "C002"}},
             {"name and code", QStringLiteral("公司"), "002", "", false, "", {"C002"}},
             {"address", "", "", QStringLiteral("北京"), false, "", {"C001"}},

@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHeaderView>
@@ -190,6 +192,10 @@ private slots:
                                    << QStringList{"无日期", "旧记录", "初次拜访"};
             row("from today") << 1 << today << QDate() << -1 << "" << -1 << "" << QStringList{"孤儿记录", "报价跟进"};
             row("a search field without text") << 0 << QDate() << QDate() << 0 << "  " << -1 << "" << all;
+            row("control characters alone") << 0 << QDate() << QDate() << 0 << "\x01\x02" << -1 << "" << all;
+            row("control characters between blanks") << 0 << QDate() << QDate() << 6 << " \x07 " << -1 << "" << all;
+            row("a control character before a blank and a word") << 0 << QDate() << QDate() << 0 << "\x07 公司" << -1 << ""
+                                                                 << QStringList{"无日期", "旧记录", "初次拜访"};
             row("customer name anywhere") << 0 << QDate() << QDate() << 0 << " 公司 " << -1 << ""
                                           << QStringList{"无日期", "旧记录", "初次拜访"};
             row("a percent sign is a percent sign") << 0 << QDate() << QDate() << 0 << "%" << -1 << ""
@@ -378,6 +384,39 @@ private slots:
         QVERIFY(w.grid()->width() > before);
         click(&w, "SpeedButton2");
         QVERIFY(!child<QWidget>(&w, "Panel3")->isHidden());
+    }
+
+    // Control characters pasted into the search box are no text: alone they
+    // find what the empty box finds.
+    void controlCharactersInTheSearchBox_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("customer name") << 0 << QStringLiteral("\x01\x02");
+        QTest::newRow("member field, between blanks") << 6 << QStringLiteral(" \x07 ");
+        QTest::newRow("either of two columns") << 9 << QStringLiteral("\x1b\x7f");
+    }
+    void controlCharactersInTheSearchBox()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        TestDb t;
+        Script s;
+        addCustomers(t);
+        addActivities(t, QDate::currentDate());
+        RecordListWindow w(activityConfig());
+        QVERIFY(activate(&w));
+        child<DatePicker>(&w, "dtpFromDate")->setChecked(false);
+        child<QComboBox>(&w, "ComboBox1")->setCurrentIndex(field);
+        const QStringList nothingTyped = captions(w.QryTable());
+        QCOMPARE(nothingTyped.size(), 5);
+        auto *edit = child<QLineEdit>(&w, "Edit1");
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(captions(w.QryTable()), nothingTyped);
+        QVERIFY(!s.hasMessages());
     }
 
     void toolbarAndTitleSort()

@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
+#include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "security/LoginService.h"
 #include "support/ReadBack.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -356,6 +358,44 @@ private slots:
         QCOMPARE(codes(w), expected);
         QVERIFY(!s.hasMessages());
         QCOMPARE(t.count("t_client"), 6);
+    }
+
+    // Control characters pasted with a text are no text: alone they find
+    // what the empty box finds, around a word they are left out.
+    void controlCharactersAreNoText_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected"); // empty: what the empty box finds
+        QTest::newRow("name") << 0 << QStringLiteral("\x01\x02") << QStringList{};
+        QTest::newRow("code, between blanks") << 1 << QStringLiteral(" \x07 ") << QStringList{};
+        QTest::newRow("contact") << 10 << QStringLiteral("\x1b") << QStringList{};
+        QTest::newRow("product") << 11 << QStringLiteral("\x01\x02") << QStringList{};
+        QTest::newRow("before a blank and a word") << 0 << QStringLiteral("\x07 科技") << QStringList{"C001", "C003"};
+    }
+    void controlCharactersAreNoText()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        TestDb t;
+        addCustomers(t);
+        Script s;
+        TFrmMain w;
+        start(w);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        child<QComboBox>(&w, "ComboBox1")->setCurrentIndex(field);
+        const QStringList nothingTyped = codes(w);
+        QCOMPARE(nothingTyped.size(), 5);
+        auto *edit = child<QLineEdit>(&w, "Edit1");
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(codes(w), expected.isEmpty() ? nothingTyped : expected);
+        CHECK_COUNT(w);
+        QVERIFY(!s.hasMessages());
     }
 
     // A customer added, found and deleted with the keyboard alone: the
