@@ -419,6 +419,43 @@ private slots:
         QVERIFY(!s.hasMessages());
     }
 
+    // Another workstation adds a record; a click on the value already
+    // chosen reads the list again and shows it.
+    void clickOnTheChosenValueReadsAgain_data() { addBackendRows(); }
+    void clickOnTheChosenValueReadsAgain()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        Script s;
+        addCustomers(t);
+        addActivities(t, QDate::currentDate());
+        QVERIFY(Database::open(QStringLiteral("stationB"), t.settings()));
+        const auto closeB = qScopeGuard([] { Database::close(QStringLiteral("stationB")); });
+        RecordListWindow w(activityConfig());
+        QVERIFY(activate(&w));
+        auto *list = child<QTableWidget>(&w, "vleList");
+        clickValue(list, QStringLiteral("重要客户"));
+        QCOMPARE(captions(w.QryTable()), (QStringList{"初次拜访"}));
+        QVERIFY(Sql::execOn(Database::connection(QStringLiteral("stationB")),
+                            "insert into t_LXrec(F_cltID,F_date,F_caption) values(3,:d,:c)",
+                            {{"d", at(QDate::currentDate(), "09:00:00")}, {"c", QStringLiteral("又一次")}}));
+        QCOMPARE(w.QryTable()->recordCount(), 1);
+        clickValue(list, QStringLiteral("重要客户"));
+        QCOMPARE(w.filter().value, QStringLiteral("重要客户"));
+        QCOMPARE(captions(w.QryTable()), (QStringList{"初次拜访", "又一次"}));
+        QCOMPARE(child<QLabel>(&w, "StatusPanel2")->text(), QStringLiteral("记录数：2"));
+        // a double-click on it reads once more, no more
+        int reads = 0;
+        connect(w.QryTable(), &DataSet::opened, &w, [&reads] { ++reads; });
+        const QPoint at = list->visualItemRect(list->item(list->currentRow(), 1)).center();
+        // as the window system sends it: press, release, double-click, release
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(reads, 1);
+        QVERIFY(!s.hasMessages());
+    }
+
     void toolbarAndTitleSort()
     {
         TestDb t;
