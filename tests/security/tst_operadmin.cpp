@@ -412,6 +412,7 @@ private slots:
             emit opers->customContextMenuRequested(at);
             QTRY_VERIFY(menu->isVisible());
             QVERIFY(del->isVisible() && del->isEnabled());
+            screenshot(menu, "TFrmOperGl-popup-" + code);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(del).center());
             QTRY_VERIFY(!menu->isVisible());
         };
