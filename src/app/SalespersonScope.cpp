@@ -82,6 +82,12 @@ void fillComboBox(QComboBox *box)
                              box, params);
         return;
     }
-    dmData->FillComboBox(QStringLiteral("select distinct F_name from t_employee where (F_name <> '')  group by F_name "), box);
+    fillWithEveryone(box);
+}
+
+void fillWithEveryone(QComboBox *box)
+{
+    if (box && dmData)
+        dmData->FillComboBox(QStringLiteral("select distinct F_name from t_employee where (F_name <> '')  group by F_name "), box);
 }
 } // namespace SalespersonScope

@@ -26,4 +26,6 @@ QString whereFragment(const QString &column, QVariantMap *params);
 // Fills a salesperson box by the scope: all employees (0), the operator alone
 // with the box disabled and aqua (1), the listed employees (2).
 void fillComboBox(QComboBox *box);
+// Fills a box with every employee, whatever the scope.
+void fillWithEveryone(QComboBox *box);
 } // namespace SalespersonScope

@@ -209,7 +209,7 @@ namespace SearchIndex {
 QString narrowing(Column column, const QString &typed, const QString &param, QVariantMap *params, const QSqlDatabase &db)
 {
     // the text the LIKE beside will see, once bound
-    const QString text = Sql::withoutControls(typed);
+    const QString text = Sql::trimmedText(typed);
     if (text.isEmpty() || !db.isOpen())
         return {};
     const bool prefix = column == Column::ContactName;

@@ -255,6 +255,8 @@ QString withoutControls(const QString &text)
     return out;
 }
 
+QString trimmedText(const QString &text) { return withoutControls(text).trimmed(); }
+
 namespace {
 // Values as every backend reads them: yes/no as 1/0, dates as text.
 QVariant bindable(const QVariant &v)

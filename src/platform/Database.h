@@ -87,6 +87,10 @@ bool updateRow(const QSqlDatabase &db, const QString &table, const QVariantMap &
 // A text as it is bound: without the control characters other than tab and
 // line breaks.
 QString withoutControls(const QString &text);
+// Typed text as a search or a check takes it: without its control
+// characters, then without surrounding blanks. Control characters alone are
+// no text at all.
+QString trimmedText(const QString &text);
 
 // Rewrites ":name" markers to "?" and lists the names in order.
 QString positional(const QString &sql, QStringList *names);

@@ -1,6 +1,7 @@
 #include "RecordEditWindow.h"
 
 #include "app/TdmData.h"
+#include "platform/ComboRefill.h"
 #include "platform/DataNavigator.h"
 #include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -40,7 +40,16 @@ void missingControl(const char *window, const char *control)
     qFatal("%s has no control %s", window, control);
 }
 
-const char *kComboField = "kelmorCodeListField";
+void fillCodeList(QComboBox *box, const RecordField &field)
+{
+    if (!dmData)
+        return;
+    if (field.codeListInOrder)
+        dmData->FillComboBox(QStringLiteral("select F_name from t_code where (F_name <> '') and F_type = :type order by F_ID"), box,
+                             {{QStringLiteral("type"), QString::fromLatin1(field.codeList)}});
+    else
+        dmData->FillCodeList(QString::fromLatin1(field.codeList), box);
+}
 } // namespace
 
 RecordEditWindow::RecordEditWindow(const RecordKindInfo &kind, QWidget *parent, bool listControls)
@@ -65,11 +74,10 @@ void RecordEditWindow::setUpBase(const Controls &controls)
             missingControl(name.constData(), control);
             continue;
         }
+        // drop-down lists are read when a box is entered
         if (*f.codeList)
-            if (auto *box = qobject_cast<QComboBox *>(w)) {
-                box->setProperty(kComboField, QByteArray(f.column));
-                box->installEventFilter(this);
-            }
+            if (auto *box = qobject_cast<QComboBox *>(w))
+                ComboRefill::onEntry(box, [box, &f] { fillCodeList(box, f); });
     }
     // nothing typed is cut off at the database
     m_fields->setMaxLengths([this](const QString &column) { return m_kind.maxLength(column); });
@@ -196,25 +204,4 @@ void RecordEditWindow::openWeb(QLineEdit *box)
     const QString address = box->text().trimmed();
     if (!address.isEmpty())
         Shell::openUrl(QUrl::fromUserInput(address));
-}
-
-void RecordEditWindow::fillCodeList(QComboBox *box, const RecordField &field)
-{
-    const QString text = box->currentText();
-    if (field.codeListInOrder)
-        dmData->FillComboBox(QStringLiteral("select F_name from t_code where (F_name <> '') and F_type = :type order by F_ID"), box,
-                             {{QStringLiteral("type"), QString::fromLatin1(field.codeList)}});
-    else
-        dmData->FillCodeList(QString::fromLatin1(field.codeList), box);
-    box->setEditText(text);
-}
-
-bool RecordEditWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // drop-down lists are read when a box is entered
-    if (event->type() == QEvent::FocusIn)
-        if (auto *box = qobject_cast<QComboBox *>(watched))
-            if (const RecordField *f = m_kind.field(QString::fromLatin1(box->property(kComboField).toByteArray())))
-                fillCodeList(box, *f);
-    return QDialog::eventFilter(watched, event);
 }

@@ -85,9 +85,6 @@ protected:
     void Button1Click();
 
 private:
-    void fillCodeList(class QComboBox *box, const RecordField &field);
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     const RecordKindInfo &m_kind;
     bool m_listControls;
     QString m_caption;

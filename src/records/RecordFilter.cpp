@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 
 #include "app/SalespersonScope.h"
+#include "platform/Database.h"
 #include "platform/SqlDialect.h"
 
 #include <QRegularExpression>
@@ -17,7 +18,7 @@ QString FilterBuilder::nextParam() { return QStringLiteral("f%1").arg(m_next++);
 
 void FilterBuilder::addText(const QStringList &columns, const QString &value, TextMatch match)
 {
-    const QString v = value.trimmed();
+    const QString v = Sql::trimmedText(value);
     if (v.isEmpty() || columns.isEmpty())
         return;
     const QString p = nextParam();

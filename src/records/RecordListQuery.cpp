@@ -1,5 +1,7 @@
 #include "RecordListQuery.h"
 
+#include "platform/Database.h"
+
 #include <algorithm>
 
 namespace {
@@ -108,11 +110,11 @@ BoundStatement RecordListFilter::statement(const RecordListConfig &config) const
 {
     // a condition on the customer that no record without one can meet
     bool customerCondition = scopeLimitsCustomers(QString::fromLatin1(config.scopeColumn));
-    if (searchField >= 0 && searchField < config.searchFieldCount() && !searchText.trimmed().isEmpty()) {
+    if (searchField >= 0 && searchField < config.searchFieldCount() && !Sql::trimmedText(searchText).isEmpty()) {
         const QStringList columns = splitColumns(config.searchField(searchField).columns);
         customerCondition = customerCondition || std::all_of(columns.begin(), columns.end(), isCustomerColumn);
     }
-    if (valueChosen && !value.trimmed().isEmpty() && valueKind >= 0 && valueKind < config.valueKindCount())
+    if (valueChosen && !Sql::trimmedText(value).isEmpty() && valueKind >= 0 && valueKind < config.valueKindCount())
         customerCondition = customerCondition || isCustomerColumn(QString::fromLatin1(config.valueKind(valueKind).column));
     FilterBuilder b(QString::fromUtf8(customerCondition && *config.customerFirstSql ? config.customerFirstSql : config.baseSql));
     b.addSalespersonScope(QString::fromLatin1(config.scopeColumn));

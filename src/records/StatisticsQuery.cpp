@@ -1,5 +1,7 @@
 #include "StatisticsQuery.h"
 
+#include "platform/Database.h"
+
 #include <algorithm>
 
 QStringList StatisticsConfig::emptyDates() const
@@ -18,7 +20,7 @@ BoundStatement StatisticsFilter::statement(const StatisticsConfig &config) const
     bool customerCondition = scopeLimitsCustomers(QString::fromLatin1(config.scopeColumn));
     for (const ConditionValue &c : conditions) {
         const QStringList columns = c.column.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (!c.text.trimmed().isEmpty() && std::all_of(columns.begin(), columns.end(), isCustomerColumn))
+        if (!Sql::trimmedText(c.text).isEmpty() && std::all_of(columns.begin(), columns.end(), isCustomerColumn))
             customerCondition = true;
     }
     FilterBuilder b(QString::fromUtf8(customerCondition && *config.customerFirstSql ? config.customerFirstSql : config.baseSql));

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/SalespersonScope.h"
 #include "app/TdmData.h"
+#include "platform/ComboRefill.h"
 #include "platform/ToolIcons.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
@@ -154,6 +155,11 @@ QComboBox *StatisticsWindow::addCodeListCondition(const QString &name, const QSt
     c->setEditable(true);
     addCondition(label, c, c, column, match, [c] { return c->currentText(); });
     m_codeLists.append({c, codeList});
+    // read again whenever the operator enters it
+    ComboRefill::onEntry(c, [c, codeList] {
+        if (dmData)
+            dmData->FillCodeList(codeList, c);
+    });
     return c;
 }
 

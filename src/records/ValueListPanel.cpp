@@ -1,6 +1,7 @@
 #include "ValueListPanel.h"
 
 #include "app/TdmData.h"
+#include "platform/ItemReclick.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,6 +32,11 @@ ValueListPanel::ValueListPanel(QVector<ValueListKind> kinds, QWidget *parent) : 
     h->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (!m_filling && row != previousRow)
+            emit valueClicked();
+    });
+    // a click on the chosen value reads the list again
+    ItemReclick::install(m_list, [this] {
+        if (!m_filling)
             emit valueClicked();
     });
 

@@ -34,7 +34,7 @@ public:
     QComboBox *kindBox() const { return m_kindBox; }
 
 signals:
-    // The operator chose another value.
+    // The operator chose another value, or clicked the chosen one again.
     void valueClicked();
     // The operator asked for the values of a kind (the drop-down or 刷新列表).
     void fillRequested(int listType);

@@ -2,6 +2,7 @@
 
 #include "TfrmGoodEdit.h"
 #include "app/TdmData.h"
+#include "platform/ComboRefill.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
@@ -9,13 +10,11 @@
 #include "platform/ToolIcons.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,7 +54,11 @@ TDlgGoodXz::TDlgGoodXz(QWidget *parent) : QDialog(parent), m_table(new DataSet(t
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
     m_category->setMinimumWidth(140);
-    m_category->installEventFilter(this);
+    // the categories are read when the box is entered
+    ComboRefill::onEntry(m_category, [this] {
+        if (dmData)
+            dmData->FillCodeList(QStringLiteral("gdtype"), m_category);
+    });
     categoryLabel->setBuddy(m_category);
     auto *searchLabel = new QLabel(QStringLiteral("请输入商品的编号、名称或产地："), this);
     m_search = new QLineEdit(this);
@@ -246,16 +249,4 @@ void TDlgGoodXz::N2Click()
         return;
     if (dmData)
         dmData->SaveGridLayout(m_grid, kLayout);
-}
-
-bool TDlgGoodXz::eventFilter(QObject *watched, QEvent *event)
-{
-    // the categories are read when the box is entered
-    if (watched == m_category && event->type() == QEvent::FocusIn && dmData) {
-        const QString text = m_category->currentText();
-        const QSignalBlocker block(m_category);
-        dmData->FillCodeList(QStringLiteral("gdtype"), m_category);
-        m_category->setEditText(text);
-    }
-    return QDialog::eventFilter(watched, event);
 }

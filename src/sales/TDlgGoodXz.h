@@ -58,9 +58,6 @@ public slots:
     void N1Click();
     void N2Click();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void openList(const BoundStatement &statement, int row);
     // The filtered list of the filters last asked for, without the goods

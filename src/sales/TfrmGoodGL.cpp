@@ -4,6 +4,7 @@
 #include "TfrmGoodEdit.h"
 #include "app/AppMessages.h"
 #include "app/TdmData.h"
+#include "platform/ComboRefill.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
@@ -12,11 +13,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace {
 }
@@ -69,7 +68,11 @@ TfrmGoodGL::TfrmGoodGL(QWidget *parent) : GridWindow(2, parent)
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
     m_category->setMinimumWidth(150);
-    m_category->installEventFilter(this);
+    // the categories are read when the box is entered
+    ComboRefill::onEntry(m_category, [this] {
+        if (dmData)
+            dmData->FillCodeList(QStringLiteral("gdtype"), m_category);
+    });
     categoryLabel->setBuddy(m_category);
     row->addWidget(searchLabel);
     row->addWidget(m_search, 1);
@@ -106,18 +109,6 @@ void TfrmGoodGL::RefreshList()
     if (dmData)
         dmData->OpenQuery(m_last.sql, QryTable(), m_last.params);
     resetNavigation();
-}
-
-bool TfrmGoodGL::eventFilter(QObject *watched, QEvent *event)
-{
-    // the categories are read when the box is entered
-    if (watched == m_category && event->type() == QEvent::FocusIn && dmData) {
-        const QString text = m_category->currentText();
-        const QSignalBlocker block(m_category);
-        dmData->FillCodeList(QStringLiteral("gdtype"), m_category);
-        m_category->setEditText(text);
-    }
-    return GridWindow::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------------ commands

@@ -30,7 +30,6 @@ public slots:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openEditWindow(int mode);

@@ -3,6 +3,8 @@
 #include "GoodsLineGrid.h"
 #include "GoodsMaster.h"
 #include "SalesBillForm.h"
+#include "app/SalespersonScope.h"
+#include "platform/ComboRefill.h"
 #include "platform/DataGrid.h"
 #include "platform/DataNavigator.h"
 #include "platform/DataSet.h"
@@ -40,6 +42,8 @@ TfrmXiaoShouEdit::TfrmXiaoShouEdit(CustomerTabHost *host, int currentTab, QWidge
     body->addWidget(m_summary);
     m_form = new SalesBillForm(host->saleLines(), false, Goods::SalesRecordLines, this);
     body->addWidget(m_form, 1);
+    // any employee may ship: the list is read whenever the box is entered
+    ComboRefill::onEntry(m_form->cbbFHemp, [box = m_form->cbbFHemp] { SalespersonScope::fillWithEveryone(box); });
     outer->addLayout(body, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -128,9 +128,9 @@ TFrmOperGl::TFrmOperGl(QWidget *parent) : QDialog(parent)
     top->addLayout(body, 1);
     resize(640, 420);
 
-    // only the built-in administrator deletes operators and roles
-    const bool mayDelete = appState().OperCode == QLatin1String("000");
-    btnDelete->setVisible(mayDelete);
+    // only the built-in administrator has the delete button; the pop-up
+    // menu deletes for everyone who may open the window
+    btnDelete->setVisible(appState().OperCode == QLatin1String("000"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -140,7 +140,6 @@ TFrmOperGl::TFrmOperGl(QWidget *parent) : QDialog(parent)
     actEdit->setObjectName(QStringLiteral("actEdit"));
     actDelete = PopupMenu1->addAction(QStringLiteral("删除"), this, &TFrmOperGl::btnDeleteClick);
     actDelete->setObjectName(QStringLiteral("actDelete"));
-    actDelete->setVisible(mayDelete);
     PopupMenu1->addSeparator();
     QAction *actClose = PopupMenu1->addAction(QStringLiteral("关闭"), this, &QDialog::reject);
     actClose->setObjectName(QStringLiteral("actClose"));
@@ -239,7 +238,7 @@ void TFrmOperGl::btnEditClick()
 void TFrmOperGl::btnDeleteClick()
 {
     QTreeWidgetItem *item = currentList()->currentItem();
-    if (!item || !actDelete->isVisible())
+    if (!item)
         return;
     const QString code = item->data(1, Qt::UserRole).toString();
     const QString name = item->data(2, Qt::UserRole).toString();

@@ -9,6 +9,7 @@
 #include "platform/BusyWork.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
+#include "platform/ItemReclick.h"
 #include "refdata/TreeServices.h"
 
 #include <QAction>
@@ -110,6 +111,8 @@ ClientListPanel::ClientListPanel(ClientWorkspace *workspace, QWidget *parent)
     // --- the navigation panel
     ui->tvTree->setIconSize(QSize(16, 16));
     connect(ui->tvTree, &QTreeWidget::currentItemChanged, this, &ClientListPanel::treeCurrentChanged);
+    // a click on the chosen node or value reads the list again
+    ItemReclick::install(ui->tvTree, [this] { RefreshClientList(); });
     m_treeMenu = new QMenu(this);
     m_treeMenu->setObjectName(QStringLiteral("PopupMenu5"));
     auto *reload = m_treeMenu->addAction(QStringLiteral("刷        新"));
@@ -130,6 +133,10 @@ ClientListPanel::ClientListPanel(ClientWorkspace *workspace, QWidget *parent)
     ui->vleList->verticalHeader()->setDefaultSectionSize(22);
     connect(ui->vleList, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (m_listClickAttached && row != previousRow)
+            RefreshClientList();
+    });
+    ItemReclick::install(ui->vleList, [this] {
+        if (m_listClickAttached)
             RefreshClientList();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/SalespersonScope.h"
 #include "app/SearchIndex.h"
+#include "platform/Database.h"
 #include "platform/Format.h"
 #include "platform/SqlDialect.h"
 #include "refdata/CategoryTree.h"
@@ -18,7 +19,7 @@ enum class Match { Anywhere, Prefix, Equal };
 void addText(QString &sql, QVariantMap &params, const QString &column, const QString &value, Match match,
              std::optional<SearchIndex::Column> indexed = std::nullopt)
 {
-    const QString v = value.trimmed();
+    const QString v = Sql::trimmedText(value);
     if (v.isEmpty())
         return;
     const QString p = QStringLiteral("p%1").arg(params.size());
@@ -71,7 +72,7 @@ QString CustomerFilter::valueKindCodeList(int kind)
 QStringList CustomerFilter::describe() const
 {
     QStringList out;
-    const QString t = searchText.trimmed();
+    const QString t = Sql::trimmedText(searchText);
     if (!t.isEmpty() && searchField >= 0 && searchField < 12) {
         // which fields match anywhere and which at the start, as the statement does
         static const bool anywhere[] = {true, false, false, true, false, false, false, false, false, true, false, true};
@@ -96,7 +97,7 @@ SqlStatement CustomerFilter::statement() const
     sql = QStringLiteral("select * from t_client where (1=1) ");
     sql += SalespersonScope::whereFragment(QStringLiteral("F_empName"), &params);
 
-    const QString t = searchText.trimmed();
+    const QString t = Sql::trimmedText(searchText);
     if (!t.isEmpty()) {
         switch (searchField) {
         case 0: addText(sql, params, QStringLiteral("f_name"), t, Match::Anywhere, SearchIndex::Column::CustomerName); break;

@@ -4,13 +4,13 @@
 #include "app/AppState.h"
 #include "app/SalespersonScope.h"
 #include "app/TdmData.h"
+#include "platform/ComboRefill.h"
 #include "platform/DatePicker.h"
 #include "platform/Modal.h"
 #include "refdata/TreeServices.h"
 #include "platform/EnterAsTab.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QLineEdit>
 #include <QShortcut>
 
@@ -33,8 +33,10 @@ TDlgCltCx::TDlgCltCx(QWidget *parent) : QDialog(parent), ui(new Ui::TDlgCltCx)
                            ui->cbbLXRduty})
         box->lineEdit()->setMaxLength(box == ui->cbbtype ? 100 : 50);
     // these lists are read again each time the operator enters them
-    for (QComboBox *box : {ui->cbbtype, ui->cbbprovince, ui->cbbLXRdept, ui->cbbLXRduty})
-        box->installEventFilter(this);
+    const std::pair<QComboBox *, const char *> codeLists[] = {
+        {ui->cbbtype, "clttype"}, {ui->cbbprovince, "province"}, {ui->cbbLXRdept, "dept"}, {ui->cbbLXRduty, "duty"}};
+    for (const auto &[box, list] : codeLists)
+        ComboRefill::onEntry(box, [box, list] { dmData->FillCodeList(QString::fromLatin1(list), box); });
     ui->edthangye->setMinimumWidth(160);
     ui->Mem->setMinimumHeight(70);
 
@@ -113,29 +115,6 @@ void TDlgCltCx::FormShow()
         rq[i]->setText(st.custom(9 + i) + QStringLiteral("：自"));
     ui->PageControl1->setCurrentIndex(0);
     ui->edtName->setFocus();
-}
-
-bool TDlgCltCx::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        if (watched == ui->cbbtype)
-            refill(ui->cbbtype, QStringLiteral("clttype"));
-        else if (watched == ui->cbbprovince)
-            refill(ui->cbbprovince, QStringLiteral("province"));
-        else if (watched == ui->cbbLXRdept)
-            refill(ui->cbbLXRdept, QStringLiteral("dept"));
-        else if (watched == ui->cbbLXRduty)
-            refill(ui->cbbLXRduty, QStringLiteral("duty"));
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TDlgCltCx::refill(QComboBox *box, const QString &codeList)
-{
-    const QString typed = box->currentText();
-    dmData->FillCodeList(codeList, box);
-    box->setCurrentIndex(-1);
-    box->setEditText(typed);
 }
 
 void TDlgCltCx::SpeedButton3Click()

@@ -31,13 +31,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
     void SpeedButton3Click();
-    // Refills a combo box from a code list, keeping what is typed in it.
-    static void refill(QComboBox *box, const QString &codeList);
 
     Ui::TDlgCltCx *ui;
     bool m_shown = false;

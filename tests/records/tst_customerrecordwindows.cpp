@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace TestSupport;
@@ -374,6 +376,7 @@ private slots:
         const Case cases[] = {
             {"all", "", "", "", false, "", {"C001", "C002", "C003"}},
             {"blanks only", "  ", " ", "", false, "", {"C001", "C002", "C003"}},
+            {"control characters only", QStringLiteral("\x01\x02"), QStringLiteral(" \x07 "), "", false, "", {"C001", "C002", "C003"}},
             {"name", QStringLiteral("公司"), "", "", false, "", {"C001", "C002"}},
             {"name and code", QStringLiteral("公司"), "002", "", false, "", {"C002"}},
             {"address", "", "", QStringLiteral("北京"), false, "", {"C001"}},
@@ -395,6 +398,41 @@ private slots:
                 found.append(d.value(r, "F_code").toString());
             QVERIFY2(found == c.codes, c.what);
         }
+    }
+
+    // Another workstation adds a customer; a click on the value already
+    // chosen in the picker's value list reads the list again.
+    void pickerValueClickedAgain_data() { addBackendRows(); }
+    void pickerValueClickedAgain()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        addCustomers(t);
+        t.insert("t_code", {{"F_type", "clttype"}, {"F_name", QStringLiteral("大客户")}});
+        QVERIFY(Database::open(QStringLiteral("stationB"), t.settings()));
+        const auto closeB = qScopeGuard([] { Database::close(QStringLiteral("stationB")); });
+        Script s;
+        s.onModal([&](QDialog *d) {
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            DataSet *found = static_cast<TDLGcltRecXZ *>(d)->QryTable();
+            auto *list = child<QTableWidget>(d, "vleList");
+            const auto clickValue = [list](const QString &value) {
+                const QList<QTableWidgetItem *> items = list->findItems(value, Qt::MatchExactly);
+                QVERIFY(!items.isEmpty());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+            };
+            clickValue(QStringLiteral("大客户"));
+            QCOMPARE(found->recordCount(), 1);
+            QVERIFY(Sql::execOn(Database::connection(QStringLiteral("stationB")),
+                                "insert into t_client(F_cltID,F_code,F_name,F_type) values(5,'C005',:n,:t)",
+                                {{"n", QStringLiteral("戊公司")}, {"t", QStringLiteral("大客户")}}));
+            clickValue(QStringLiteral("大客户"));
+            QCOMPARE(found->recordCount(), 2);
+            click(d, "BitBtn2");
+        });
+        TDLGcltRecXZ().PickCustomer(1);
+        QVERIFY(!s.hasMessages());
     }
 
     // Quotations: goods from the picker into the goods boxes (the list

@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHeaderView>
@@ -190,6 +192,10 @@ private slots:
                                    << QStringList{"无日期", "旧记录", "初次拜访"};
             row("from today") << 1 << today << QDate() << -1 << "" << -1 << "" << QStringList{"孤儿记录", "报价跟进"};
             row("a search field without text") << 0 << QDate() << QDate() << 0 << "  " << -1 << "" << all;
+            row("control characters alone") << 0 << QDate() << QDate() << 0 << "\x01\x02" << -1 << "" << all;
+            row("control characters between blanks") << 0 << QDate() << QDate() << 6 << " \x07 " << -1 << "" << all;
+            row("a control character before a blank and a word") << 0 << QDate() << QDate() << 0 << "\x07 公司" << -1 << ""
+                                                                 << QStringList{"无日期", "旧记录", "初次拜访"};
             row("customer name anywhere") << 0 << QDate() << QDate() << 0 << " 公司 " << -1 << ""
                                           << QStringList{"无日期", "旧记录", "初次拜访"};
             row("a percent sign is a percent sign") << 0 << QDate() << QDate() << 0 << "%" << -1 << ""
@@ -378,6 +384,76 @@ private slots:
         QVERIFY(w.grid()->width() > before);
         click(&w, "SpeedButton2");
         QVERIFY(!child<QWidget>(&w, "Panel3")->isHidden());
+    }
+
+    // Control characters pasted into the search box are no text: alone they
+    // find what the empty box finds.
+    void controlCharactersInTheSearchBox_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("customer name") << 0 << QStringLiteral("\x01\x02");
+        QTest::newRow("member field, between blanks") << 6 << QStringLiteral(" \x07 ");
+        QTest::newRow("either of two columns") << 9 << QStringLiteral("\x1b\x7f");
+    }
+    void controlCharactersInTheSearchBox()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        TestDb t;
+        Script s;
+        addCustomers(t);
+        addActivities(t, QDate::currentDate());
+        RecordListWindow w(activityConfig());
+        QVERIFY(activate(&w));
+        child<DatePicker>(&w, "dtpFromDate")->setChecked(false);
+        child<QComboBox>(&w, "ComboBox1")->setCurrentIndex(field);
+        const QStringList nothingTyped = captions(w.QryTable());
+        QCOMPARE(nothingTyped.size(), 5);
+        auto *edit = child<QLineEdit>(&w, "Edit1");
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(captions(w.QryTable()), nothingTyped);
+        QVERIFY(!s.hasMessages());
+    }
+
+    // Another workstation adds a record; a click on the value already
+    // chosen reads the list again and shows it.
+    void clickOnTheChosenValueReadsAgain_data() { addBackendRows(); }
+    void clickOnTheChosenValueReadsAgain()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        Script s;
+        addCustomers(t);
+        addActivities(t, QDate::currentDate());
+        QVERIFY(Database::open(QStringLiteral("stationB"), t.settings()));
+        const auto closeB = qScopeGuard([] { Database::close(QStringLiteral("stationB")); });
+        RecordListWindow w(activityConfig());
+        QVERIFY(activate(&w));
+        auto *list = child<QTableWidget>(&w, "vleList");
+        clickValue(list, QStringLiteral("重要客户"));
+        QCOMPARE(captions(w.QryTable()), (QStringList{"初次拜访"}));
+        QVERIFY(Sql::execOn(Database::connection(QStringLiteral("stationB")),
+                            "insert into t_LXrec(F_cltID,F_date,F_caption) values(3,:d,:c)",
+                            {{"d", at(QDate::currentDate(), "09:00:00")}, {"c", QStringLiteral("又一次")}}));
+        QCOMPARE(w.QryTable()->recordCount(), 1);
+        clickValue(list, QStringLiteral("重要客户"));
+        QCOMPARE(w.filter().value, QStringLiteral("重要客户"));
+        QCOMPARE(captions(w.QryTable()), (QStringList{"初次拜访", "又一次"}));
+        QCOMPARE(child<QLabel>(&w, "StatusPanel2")->text(), QStringLiteral("记录数：2"));
+        // a double-click on it reads once more, no more
+        int reads = 0;
+        connect(w.QryTable(), &DataSet::opened, &w, [&reads] { ++reads; });
+        const QPoint at = list->visualItemRect(list->item(list->currentRow(), 1)).center();
+        // as the window system sends it: press, release, double-click, release
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(reads, 1);
+        QVERIFY(!s.hasMessages());
     }
 
     void toolbarAndTitleSort()

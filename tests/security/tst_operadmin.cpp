@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -378,11 +379,51 @@ private slots:
         click(&w, "btnPage2");
         QCOMPARE(w.currentPage(), 2);
 
-        // someone else does not delete, neither by button nor by pop-up menu
+        // someone else has no delete button
         loginAs("007", QStringLiteral("张三"));
         TFrmOperGl other;
         QVERIFY(child<QPushButton>(&other, "btnDelete")->isHidden());
-        QVERIFY(!child<QAction>(&other, "actDelete")->isVisible());
+    }
+
+    // Someone other than 000 who may open the window deletes through the
+    // pop-up menu; 000 itself is never deleted.
+    void popupDeletesForEveryone()
+    {
+        TestDb t;
+        Script s;
+        addRole(t, "01", QStringLiteral("管理员"), {"103"});
+        addOperator(t, "007", QStringLiteral("张三"), "01");
+        addOperator(t, "008", QStringLiteral("李四"), "01");
+        loginAs("007", QStringLiteral("张三"));
+        TFrmOperGl w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(child<QPushButton>(&w, "btnDelete")->isHidden());
+        auto *opers = child<QTreeWidget>(&w, "lvOperList");
+        auto *menu = child<QMenu>(&w, "PopupMenu1");
+        QAction *del = child<QAction>(&w, "actDelete");
+        // a right click on the operator's row, then 删除 in the menu
+        const auto deleteByMenu = [&](const QString &code) {
+            const QList<QTreeWidgetItem *> rows = opers->findItems(code, Qt::MatchExactly, 1);
+            QVERIFY(!rows.isEmpty());
+            const QPoint at = opers->visualItemRect(rows.first()).center();
+            QTest::mouseClick(opers->viewport(), Qt::LeftButton, {}, at);
+            emit opers->customContextMenuRequested(at);
+            QTRY_VERIFY(menu->isVisible());
+            QVERIFY(del->isVisible() && del->isEnabled());
+            screenshot(menu, "TFrmOperGl-popup-" + code);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(del).center());
+            QTRY_VERIFY(!menu->isVisible());
+        };
+        deleteByMenu("000");
+        QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("此用户为系统专用用户，不能被删除！")});
+        QCOMPARE(t.count("OperList", "F_Code = '000'"), 1);
+        s.answer(1);
+        deleteByMenu("008");
+        QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("真的要删除当前用户李四吗？")});
+        QCOMPARE(t.count("OperList", "F_Code = '008'"), 0);
+        QCOMPARE(opers->topLevelItemCount(), 2);
     }
 
     void administrationWindowCommands()

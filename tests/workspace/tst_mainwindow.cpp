@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
+#include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "security/LoginService.h"
 #include "support/ReadBack.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -358,6 +360,44 @@ private slots:
         QCOMPARE(t.count("t_client"), 6);
     }
 
+    // Control characters pasted with a text are no text: alone they find
+    // what the empty box finds, around a word they are left out.
+    void controlCharactersAreNoText_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected"); // empty: what the empty box finds
+        QTest::newRow("name") << 0 << QStringLiteral("\x01\x02") << QStringList{};
+        QTest::newRow("code, between blanks") << 1 << QStringLiteral(" \x07 ") << QStringList{};
+        QTest::newRow("contact") << 10 << QStringLiteral("\x1b") << QStringList{};
+        QTest::newRow("product") << 11 << QStringLiteral("\x01\x02") << QStringList{};
+        QTest::newRow("before a blank and a word") << 0 << QStringLiteral("\x07 科技") << QStringList{"C001", "C003"};
+    }
+    void controlCharactersAreNoText()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        TestDb t;
+        addCustomers(t);
+        Script s;
+        TFrmMain w;
+        start(w);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        child<QComboBox>(&w, "ComboBox1")->setCurrentIndex(field);
+        const QStringList nothingTyped = codes(w);
+        QCOMPARE(nothingTyped.size(), 5);
+        auto *edit = child<QLineEdit>(&w, "Edit1");
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(codes(w), expected.isEmpty() ? nothingTyped : expected);
+        CHECK_COUNT(w);
+        QVERIFY(!s.hasMessages());
+    }
+
     // A customer added, found and deleted with the keyboard alone: the
     // menus, a date, a memo, Ctrl+S, the search bar.
     void aCustomerWithoutTheMouse()
@@ -544,6 +584,68 @@ private slots:
         list->setCurrentCell(listRow(w, QStringLiteral("中国")), 1);
         QCOMPARE(codes(w).size(), 5);
         CHECK_COUNT(w);
+    }
+
+    // Another workstation adds customers; a click on the category or the
+    // value already chosen reads the list again, as the operator expects.
+    void clickOnTheChosenItemReadsAgain_data() { addBackendRows(); }
+    void clickOnTheChosenItemReadsAgain()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        addCustomers(t);
+        QVERIFY(Database::open(QStringLiteral("stationB"), t.settings()));
+        const auto closeB = qScopeGuard([] { Database::close(QStringLiteral("stationB")); });
+        const auto addElsewhere = [](int id, const char *hangye, const char *type) {
+            QVERIFY(Sql::execOn(Database::connection(QStringLiteral("stationB")),
+                                "insert into t_client(F_cltID,F_code,F_name,F_hangye,F_type,F_useFlag) values(:id,:code,:name,:hangye,:type,0)",
+                                {{"id", id}, {"code", QStringLiteral("C%1").arg(id, 3, 10, QLatin1Char('0'))},
+                                 {"name", QStringLiteral("新客户%1").arg(id)}, {"hangye", QString::fromUtf8(hangye)},
+                                 {"type", QString::fromUtf8(type)}}));
+        };
+        Script s;
+        TFrmMain w;
+        start(w);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        auto *tree = child<QTreeWidget>(&w, "tvTree");
+        const auto clickNode = [tree](QTreeWidgetItem *item) {
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        };
+        QTreeWidgetItem *manufacturing = treeItem(w, QStringLiteral("制造业"));
+        QVERIFY(manufacturing);
+        clickNode(manufacturing);
+        QCOMPARE(codes(w), QStringList{"C002"});
+        addElsewhere(7, "\\\\制造业\\电子设备", "普通客户");
+        QCOMPARE(codes(w), QStringList{"C002"});
+        clickNode(manufacturing);
+        QCOMPARE(tree->currentItem(), manufacturing);
+        QCOMPARE(codes(w), (QStringList{"C002", "C007"}));
+        CHECK_COUNT(w);
+        clickNode(tree->topLevelItem(0));
+        QCOMPARE(codes(w).size(), 6);
+
+        auto *list = child<QTableWidget>(&w, "vleList");
+        const auto clickValue = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 1)).center());
+        };
+        const int important = listRow(w, QStringLiteral("重要客户"));
+        clickValue(important);
+        QCOMPARE(codes(w), (QStringList{"C001", "C003"}));
+        addElsewhere(8, "", "重要客户");
+        clickValue(important);
+        QCOMPARE(list->currentRow(), important);
+        QCOMPARE(codes(w), (QStringList{"C001", "C003", "C008"}));
+        // 全部 too
+        clickValue(0);
+        QCOMPARE(codes(w).size(), 7);
+        addElsewhere(9, "", "");
+        clickValue(0);
+        QCOMPARE(codes(w).size(), 8);
+        CHECK_COUNT(w);
+        QVERIFY(!s.hasMessages());
     }
 
     void filtersCombine()
