@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace TestSupport;
@@ -80,6 +81,7 @@ void enter(QDialog *d, const QString &control, const QVariant &value)
 }
 
 QString text(QDialog *d, const QString &control) { return FormFields::value(d->findChild<QWidget *>(control)).toString(); }
+
 } // namespace
 
 class TestCustomerRecordWindows : public QObject
@@ -395,6 +397,93 @@ private slots:
                 found.append(d.value(r, "F_code").toString());
             QVERIFY2(found == c.codes, c.what);
         }
+    }
+
+    // An operator limited to some salespeople finds no other customer in the
+    // picker: not in the list as it opens, not by any filter box, not through
+    // any value of the value list, whose salespeople are his own; the list
+    // has no export or print to reach the others either.
+    void pickerKeepsToTheScope_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<QStringList>("salespeople");
+        RecordTest::backendRows([](auto row) {
+            row("own customers") << 1 << QString() << QStringList{"C004"} << QStringList{QStringLiteral("张三")};
+            row("listed salespeople") << 2 << QStringLiteral("'王五','赵六'") << QStringList{"C002", "C005"}
+                                      << QStringList{QStringLiteral("王五"), QStringLiteral("赵六")};
+        });
+    }
+    void pickerKeepsToTheScope()
+    {
+        QFETCH(int, scope);
+        QFETCH(QString, names);
+        QFETCH(QStringList, visible);
+        QFETCH(QStringList, salespeople);
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        addCustomers(t);
+        const struct
+        {
+            const char *code, *name, *type, *emp;
+        } more[] = {{"C003", "丙公司", "大客户", ""}, {"C004", "丁公司", "大客户", "张三"}, {"C005", "戊公司", "小客户", "赵六"}};
+        for (const auto &c : more)
+            t.insert("t_client", {{"F_cltID", t.count("t_client") + 1}, {"F_code", c.code}, {"F_name", QString::fromUtf8(c.name)},
+                                  {"F_type", QString::fromUtf8(c.type)}, {"F_empName", QString::fromUtf8(c.emp)},
+                                  {"F_address", QStringLiteral("中山路")}});
+        t.exec("update t_client set F_laiyuan = :v, F_country = :v, F_province = :v, F_xuqiu = :v", {{"v", QStringLiteral("同")}});
+        for (const char *type : {"laiyuan", "country", "province", "xuqiu"})
+            t.insert("t_code", {{"F_type", type}, {"F_name", QStringLiteral("同")}});
+        for (const char *v : {"大客户", "小客户"})
+            t.insert("t_code", {{"F_type", "clttype"}, {"F_name", QString::fromUtf8(v)}});
+        for (const char *v : {"张三", "李四", "王五", "赵六"})
+            t.insert("t_code", {{"F_type", "empName"}, {"F_name", QString::fromUtf8(v)}});
+        appState().EmpScopeFlag = scope;
+        appState().EmpScopeNames = names;
+
+        Script s;
+        s.onModal([&](QDialog *d) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            auto *picker = static_cast<TDLGcltRecXZ *>(d);
+            const auto listed = [picker] { return RecordTest::column(picker->QryTable(), "F_code"); };
+            QCOMPARE(listed(), visible);
+            QVERIFY(!picker->tool("tbExport") && !picker->tool("tbPrint"));
+            // texts every customer matches
+            for (const auto &[box, text] : {std::pair{"edtName", QStringLiteral("公司")}, std::pair{"edtCode", QStringLiteral("C0")},
+                                            std::pair{"edtJTaddress", QStringLiteral("路")}}) {
+                auto *e = child<QLineEdit>(d, box);
+                typeText(e, text);
+                QVERIFY2(listed() == visible, box);
+                e->clear();
+            }
+            // every value of every kind, clicked
+            auto *kinds = child<QComboBox>(d, "cbbListType");
+            auto *values = child<QTableWidget>(d, "vleList");
+            for (int k = 0; k < kinds->count(); ++k) {
+                kinds->setCurrentIndex(k);
+                for (int r = 1; r < values->rowCount(); ++r) {
+                    QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, values->visualItemRect(values->item(r, 1)).center());
+                    QCOMPARE(values->currentRow(), r);
+                    for (const QString &code : listed())
+                        QVERIFY2(visible.contains(code), qPrintable(kinds->currentText() + "/" + values->item(r, 1)->text() + ": " + code));
+                }
+            }
+            QStringList offered;
+            for (int r = 1; r < values->rowCount(); ++r)
+                offered.append(values->item(r, 1)->text());
+            QCOMPARE(offered, salespeople);
+            values->setCurrentCell(0, 1);
+            QCOMPARE(listed(), visible);
+            picker->QryTable()->last();
+            click(d, "BitBtn1");
+        });
+        TDLGcltRecXZ picker;
+        const std::optional<QVariantMap> row = picker.PickCustomer(TDLGcltRecXZ::Activity);
+        QVERIFY(row);
+        QCOMPARE(TDLGcltRecXZ::field(*row, "F_code").toString(), visible.last());
     }
 
     // Quotations: goods from the picker into the goods boxes (the list
