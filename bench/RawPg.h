@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
@@ -51,8 +52,8 @@ inline std::vector<PgStatement> recordPgStatements(const std::function<void()> &
     std::vector<PgStatement> out;
     QThread *gui = QCoreApplication::instance()->thread();
     Sql::setObserver([&out, gui](const QSqlQuery &q) {
-        if (QThread::currentThread() != gui)
-            return; // the rest of a long list, read in the background
+        if (QThread::currentThread() != gui || q.lastError().isValid())
+            return; // the rest of a long list, read in the background; a failure
         PgStatement s;
         s.sql = dollarMarkers(q.lastQuery());
         for (const QVariant &v : q.boundValues()) {

@@ -1,6 +1,7 @@
 #include "FormFields.h"
 
 #include "platform/DatePicker.h"
+#include "platform/NumberBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,16 @@ void FormFields::setMaxLengths(const std::function<int(const QString &column)> &
         else if (auto *cb = qobject_cast<QComboBox *>(w); cb && cb->lineEdit())
             cb->lineEdit()->setMaxLength(len);
     }
+}
+
+void FormFields::setNumberFormats(const std::function<QString(const QString &column)> &format) const
+{
+    for (const Binding &b : m_bindings)
+        if (auto *n = m_form->findChild<NumberBox *>(QString::fromLatin1(b.second))) {
+            const QString f = format(QString::fromLatin1(b.first));
+            if (!f.isEmpty())
+                n->setDisplayFormat(f);
+        }
 }
 
 void FormFields::setValue(QWidget *w, const QVariant &v)

@@ -21,6 +21,9 @@ public:
 
     // No text box takes more than its column holds (0: no limit).
     void setMaxLengths(const std::function<int(const QString &column)> &maxLength) const;
+    // Number boxes show their column's display format ("￥,0.00"), still
+    // typed as numbers; an empty format leaves the box as it is.
+    void setNumberFormats(const std::function<QString(const QString &column)> &format) const;
     void show(const QVariantMap &values) const;
     // Column -> value; an unticked date picker gives a null date.
     QVariantMap collect() const;

@@ -362,7 +362,7 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &params)
         ok = query.exec(sql);
     else
         ok = prepare(query, sql, params) && query.exec();
-    if (ok && g_observer)
+    if (g_observer)
         g_observer(query);
     return ok;
 }

@@ -62,7 +62,8 @@ namespace Sql {
 bool prepare(QSqlQuery &query, const QString &sql, const QVariantMap &params = {});
 bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &params = {});
 // Sees every statement exec() ran, with its bound values, on whatever thread
-// ran it (benchmarks replay them on the C API). None by default.
+// ran it (benchmarks replay them on the C API); one that failed carries its
+// lastError(). None by default.
 using Observer = std::function<void(const QSqlQuery &query)>;
 void setObserver(Observer observer);
 // The first column of the first row (null when there is none); false and

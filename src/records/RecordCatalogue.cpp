@@ -1,5 +1,6 @@
 #include "RecordCatalogue.h"
 
+#include "app/AppState.h"
 #include "platform/DataGrid.h"
 
 #include <array>
@@ -153,8 +154,8 @@ constexpr RecordField kContractFields[] = {
     {.column = "F_empName", .control = "cbbEmpName", .maxLength = 50, .label = "经 手 人：", .widget = W::Salesperson},
     {.column = "F_HTcode", .control = "edtHTcode", .maxLength = 50, .label = "合同编号："},
     {.column = "F_HTname", .control = "edtHTname", .maxLength = 255, .label = "合同名称："},
-    {.column = "F_HTprice", .control = "ceHTprice", .type = FieldType::Number, .label = "合同金额："},
-    {.column = "F_YFprice", .control = "ceYFprice", .type = FieldType::Number, .label = "已付款额："},
+    {.column = "F_HTprice", .control = "ceHTprice", .type = FieldType::Number, .label = "合同金额：", .format = SessionFormat::Money},
+    {.column = "F_YFprice", .control = "ceYFprice", .type = FieldType::Number, .label = "已付款额：", .format = SessionFormat::Money},
     {.column = "F_HTstatus", .control = "cbbHTstatus", .maxLength = 50, .codeList = "htstatus", .label = "合同状态："},
     {.column = "F_OperName", .control = "edtOperName", .maxLength = 50, .label = "录入人员：", .widget = W::Operator},
     {.column = "F_filepath", .control = "edtfilepath", .maxLength = 255, .label = "文件路径：", .widget = W::FilePath, .wide = true},
@@ -170,9 +171,9 @@ constexpr RecordField kQuotationFields[] = {
     {.column = "F_type", .control = "edtType", .maxLength = 200, .label = "类    型：", .widget = W::ReadOnly, .listControl = "edtGDtype"},
     {.column = "F_spec", .control = "edtSpec", .maxLength = 200, .label = "规    格：", .widget = W::ReadOnly},
     {.column = "F_unit", .control = "edtUnit", .maxLength = 50, .label = "单    位：", .widget = W::ReadOnly},
-    {.column = "F_price", .control = "cePrice", .type = FieldType::Number, .label = "单    价："},
-    {.column = "F_amount", .control = "rceAmount", .type = FieldType::Number, .label = "数    量："},
-    {.column = "F_totalprice", .control = "ceTotalprice", .type = FieldType::Number, .label = "金    额："},
+    {.column = "F_price", .control = "cePrice", .type = FieldType::Number, .label = "单    价：", .format = SessionFormat::UnitPrice},
+    {.column = "F_amount", .control = "rceAmount", .type = FieldType::Number, .label = "数    量：", .format = SessionFormat::Quantity},
+    {.column = "F_totalprice", .control = "ceTotalprice", .type = FieldType::Number, .label = "金    额：", .format = SessionFormat::Money},
     {.column = "F_OperName", .control = "edtOperName", .maxLength = 50, .label = "登记人员：", .widget = W::Operator},
     {.column = "F_filepath", .control = "edtfilepath", .maxLength = 255, .label = "文件路径：", .widget = W::FilePath, .wide = true},
     {.column = "F_mem", .control = "Mem", .type = FieldType::Memo, .trimmed = false, .label = "备    注："},
@@ -199,7 +200,7 @@ constexpr RecordField kProductFields[] = {
     {.column = "F_spec", .control = "edtSpec", .maxLength = 50, .label = "规    格：", .widget = W::ReadOnly},
     {.column = "F_type", .control = "edtType", .maxLength = 255, .label = "类    型：", .widget = W::ReadOnly},
     {.column = "F_unit", .control = "edtUnit", .maxLength = 50, .label = "单    位：", .widget = W::ReadOnly},
-    {.column = "F_price", .control = "cePrice", .type = FieldType::Number, .label = "单    价："},
+    {.column = "F_price", .control = "cePrice", .type = FieldType::Number, .label = "单    价：", .format = SessionFormat::UnitPrice},
     {.column = "F_BuildAmount", .control = "edtBuildAmount", .maxLength = 50, .label = "生产能力(年)"},
     {.column = "F_EnterAmount", .control = "edtEnterAmount", .maxLength = 50, .label = "年进货量："},
     {.column = "F_mem", .control = "Mem", .type = FieldType::Memo, .trimmed = false, .label = "备    注："},
@@ -225,9 +226,9 @@ constexpr RecordField kGoodsFields[] = {
     {"F_type", "cbbtype", FieldType::Text, 255, true, "gdtype"},
     {"F_spec", "edtSpec", FieldType::Text, 50},
     {"F_unit", "cbbunit", FieldType::Text, 50, true, "unit"},
-    {"F_price1", "cePrice1", FieldType::Number},
-    {"F_price2", "cePrice2", FieldType::Number},
-    {"F_price", "cePrice", FieldType::Number},
+    {.column = "F_price1", .control = "cePrice1", .type = FieldType::Number, .format = SessionFormat::UnitPrice},
+    {.column = "F_price2", .control = "cePrice2", .type = FieldType::Number, .format = SessionFormat::UnitPrice},
+    {.column = "F_price", .control = "cePrice", .type = FieldType::Number, .format = SessionFormat::UnitPrice},
     {"F_memo1", "Memo1", FieldType::Memo, 0, false},
     {"F_Flag", "cbFlag", FieldType::Flag},
 };
@@ -451,6 +452,22 @@ QVector<DataGridColumn> designedGridColumns(std::span<const RecordColumn> column
         cols[0].footerValue = QStringLiteral("合计");
     }
     return cols;
+}
+
+QString sessionFormat(SessionFormat format)
+{
+    const AppState &st = appState();
+    switch (format) {
+    case SessionFormat::Quantity:
+        return st.QtyFormat;
+    case SessionFormat::UnitPrice:
+        return st.UnitPriceFormat;
+    case SessionFormat::Money:
+        return st.MoneyFormat;
+    case SessionFormat::None:
+        break;
+    }
+    return QString();
 }
 
 QString RecordKindInfo::linkedSql() const

@@ -31,6 +31,12 @@ enum class RecordKind {
 // How a field is edited and stored.
 enum class FieldType { Text, Memo, Date, Number, Flag };
 
+// A number format of the session (the settings of this database) that a
+// number field or a column takes.
+enum class SessionFormat { None, Quantity, UnitPrice, Money };
+// The session's display format; empty for None and before a login.
+QString sessionFormat(SessionFormat format);
+
 // A grid column as designed (a stored layout overrides it).
 struct RecordColumn
 {
@@ -69,6 +75,7 @@ struct RecordField
     FieldWidget widget = FieldWidget::ByType;
     const char *listControl = ""; // the control's name in the list edit window, when it differs
     bool wide = false;            // a row of its own
+    SessionFormat format = SessionFormat::None; // how a number shows in its box
 };
 
 // The fixed texts of a kind.

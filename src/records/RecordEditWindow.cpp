@@ -81,6 +81,11 @@ void RecordEditWindow::setUpBase(const Controls &controls)
     }
     // nothing typed is cut off at the database
     m_fields->setMaxLengths([this](const QString &column) { return m_kind.maxLength(column); });
+    // prices, quantities and amounts as the session shows them
+    m_fields->setNumberFormats([this](const QString &column) {
+        const RecordField *f = m_kind.field(column);
+        return f ? sessionFormat(f->format) : QString();
+    });
 
     if (controls.ok)
         connect(controls.ok, &QAbstractButton::clicked, this, &RecordEditWindow::Button1Click);

@@ -164,6 +164,7 @@ QString RecordEditor::refreshFailedMessage() const
 
 SaveResult RecordEditor::save(QVariantMap &fields, const QStringList &answeredNo)
 {
+    m_answeredNo = answeredNo;
     if (std::optional<SaveResult> stop = check(fields, answeredNo))
         return *stop;
     SaveResult result;

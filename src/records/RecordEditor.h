@@ -98,11 +98,16 @@ public:
     qint64 savedKey() const { return m_savedKey; }
 
 protected:
-    // Before the transaction: a result stops the save.
+    // Before the transaction, on what was typed alone: a result stops the
+    // save. What the database must answer is asked in write(), where it waits
+    // for another workstation's lock once and a failure is reported.
     virtual std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo);
     // Inside the transaction; `attempt` counts from 0. Saved (with the key)
-    // lets the transaction commit.
+    // lets the transaction commit; a Question (or any other result) rolls it
+    // back.
     virtual SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) = 0;
+    // The questions of this save answered with no (see save()).
+    const QStringList &answeredNo() const { return m_answeredNo; }
     // Whether a failed write is worth another attempt (a number another
     // workstation took in the meantime); may prepare the next attempt.
     virtual bool retry(const SaveResult &failed, int attempt);
@@ -127,4 +132,5 @@ private:
     qint64 m_loadedKey = 0;
     QVariantMap m_loaded;
     qint64 m_savedKey = 0;
+    QStringList m_answeredNo;
 };

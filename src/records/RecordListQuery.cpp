@@ -1,5 +1,6 @@
 #include "RecordListQuery.h"
 
+#include "app/SalespersonScope.h"
 #include "platform/Database.h"
 
 #include <algorithm>
@@ -33,10 +34,16 @@ BoundStatement ValueListKind::sourceStatement() const
 {
     if (*sourceSql)
         return {QString::fromUtf8(sourceSql), {}};
-    if (*codeList)
-        return {QStringLiteral("select distinct F_name from t_code where (F_name <> '') and F_type = :type order by F_name"),
-                {{QStringLiteral("type"), QString::fromLatin1(codeList)}}};
-    return {};
+    if (!*codeList)
+        return {};
+    BoundStatement st{QStringLiteral("select distinct F_name from t_code where (F_name <> '') and F_type = :type "),
+                      {{QStringLiteral("type"), QString::fromLatin1(codeList)}}};
+    // the customers' salespeople: only those whose customers the operator may see
+    if (scopeLimitsCustomers(QString::fromLatin1(column))
+        && QString::fromLatin1(column).section(QLatin1Char('.'), -1).compare(QLatin1String("F_empName"), Qt::CaseInsensitive) == 0)
+        st.sql += SalespersonScope::whereFragment(QStringLiteral("F_name"), &st.params);
+    st.sql += QStringLiteral("order by F_name");
+    return st;
 }
 
 int RecordListConfig::searchFieldCount() const

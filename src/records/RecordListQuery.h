@@ -35,7 +35,8 @@ struct ValueListKind
     std::span<const char *const> fixedValues = {};
 
     QString valueTitle() const { return QString::fromUtf8(*title ? title : caption); }
-    // The statement of the values after the fixed ones; empty when there is none.
+    // The statement of the values after the fixed ones; empty when there is
+    // none. The customers' salespeople are those of the operator's scope.
     BoundStatement sourceStatement() const;
 };
 

@@ -8,9 +8,6 @@
 
 #include <span>
 
-// A number format of the session that a statistics column takes.
-enum class SessionFormat { Quantity, UnitPrice, Money };
-
 struct ColumnFormat
 {
     const char *field;

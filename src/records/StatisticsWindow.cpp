@@ -25,20 +25,6 @@
 namespace {
 // label and control pairs in a row of the conditions panel
 constexpr int kPairsPerRow = 4;
-
-QString sessionFormat(SessionFormat f)
-{
-    const AppState &st = appState();
-    switch (f) {
-    case SessionFormat::Quantity:
-        return st.QtyFormat;
-    case SessionFormat::UnitPrice:
-        return st.UnitPriceFormat;
-    case SessionFormat::Money:
-        return st.MoneyFormat;
-    }
-    return QString();
-}
 } // namespace
 
 StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *parent)

@@ -45,6 +45,8 @@ QLineEdit *filterBox(QWidget *parent, const char *name, const QString &caption, 
 BoundStatement CustomerPickFilter::statement() const
 {
     FilterBuilder b(QStringLiteral("select * from t_client c where (1=1) "));
+    // an operator who may see only some salespeople's customers picks only theirs
+    b.addSalespersonScope(QStringLiteral("c.F_empName"));
     b.addText(QStringLiteral("c.F_name"), name, TextMatch::Anywhere);
     b.addText(QStringLiteral("c.F_code"), code, TextMatch::Anywhere);
     b.addText(QStringLiteral("c.F_address"), address, TextMatch::Anywhere);

@@ -22,13 +22,14 @@ struct CustomerPickFilter
     bool valueChosen = false;
     QString value;
 
-    // Every customer matching all the filled-in boxes, by code.
+    // Every customer the operator may see (the salesperson scope) matching
+    // all the filled-in boxes, by code.
     BoundStatement statement() const;
 };
 
-// The customer picker: finds one customer among all of them (no salesperson
-// scope) by code, name, address and the value list, and gives it back to
-// the window that asked; each caller takes from it what it needs.
+// The customer picker: finds one of the customers the operator may see by
+// code, name, address and the value list, and gives it back to the window
+// that asked; each caller takes from it what it needs.
 class TDLGcltRecXZ : public GridWindow
 {
     Q_OBJECT

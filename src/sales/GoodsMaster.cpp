@@ -182,15 +182,9 @@ QVariantMap GoodsEditor::newFields(const QString &category, QString *error)
 std::optional<SaveResult> GoodsEditor::check(QVariantMap &fields, const QStringList &)
 {
     m_clashed.clear();
-    if (!isEditMode() && codeOf(fields).isEmpty()) {
-        // a new item whose code could not be given when the window opened
-        QString error;
-        const QString code = Goods::nextCode(database(), &error);
-        if (code.isEmpty())
-            return SaveResult::invalid(error, QStringLiteral("F_name"), 2);
-        fields.insert(QStringLiteral("F_code"), code);
-    }
-    if (codeOf(fields).isEmpty())
+    // a new item without a code (none could be given when the window opened)
+    // gets one inside the save
+    if (isEditMode() && codeOf(fields).isEmpty())
         return SaveResult::invalid(QStringLiteral("编号不能为空！"), QStringLiteral("F_code"));
     if (fields.value(QStringLiteral("F_name")).toString().trimmed().isEmpty())
         return SaveResult::invalid(QStringLiteral("名称不能为空！"), QStringLiteral("F_name"));
@@ -220,17 +214,21 @@ SaveResult GoodsEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
                                                  : SaveResult::failed(error);
         return SaveResult::done(loadedKey());
     }
-    // a code another workstation has stored meanwhile: the next free one
-    const qint64 other = otherWithCode(db, codeOf(fields), 0, &error);
-    if (other < 0)
-        return SaveResult::failed(error);
-    if (other > 0 || (!m_clashed.isEmpty() && codeOf(fields).compare(m_clashed, Qt::CaseInsensitive) == 0)) {
+    // no code yet, or one another workstation has stored meanwhile: the next free one
+    bool fresh = codeOf(fields).isEmpty();
+    if (!fresh) {
+        const qint64 other = otherWithCode(db, codeOf(fields), 0, &error);
+        if (other < 0)
+            return SaveResult::failed(error);
+        fresh = other > 0;
+    }
+    if (fresh || (!m_clashed.isEmpty() && codeOf(fields).compare(m_clashed, Qt::CaseInsensitive) == 0)) {
         QString code = Goods::nextCode(db, &error);
         // the code the last attempt lost is not stored yet: the one after it
         if (!code.isEmpty() && !m_clashed.isEmpty() && code.compare(m_clashed, Qt::CaseInsensitive) <= 0)
             code = CodeNumbering::nextFrom(m_clashed, {}, GoodsCodes::kWidth, &error);
         if (code.isEmpty())
-            return SaveResult::invalid(error, QStringLiteral("F_name"), 2);
+            return Sql::isBusyError(error) ? SaveResult::failed(error) : SaveResult::invalid(error, QStringLiteral("F_name"), 2);
         fields.insert(QStringLiteral("F_code"), code);
     }
     m_pending = codeOf(fields);

@@ -8,8 +8,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <limits>
 
@@ -18,6 +16,7 @@ const QString kName = QStringLiteral("F_name");
 const QString kCode = QStringLiteral("F_code");
 const QString kCltID = QStringLiteral("F_cltID");
 const QString kCodeTaken = QStringLiteral("客户助记码重复，请重新输入！");
+const QString kDuplicateName = QStringLiteral("客户名称重复，重新输入吗？");
 
 
 const RecordKindInfo &customers() { return RecordCatalogue::info(RecordKind::Customer); }
@@ -48,26 +47,23 @@ QVariantMap ClientEditor::emptyFields()
     return f;
 }
 
-int ClientEditor::queryInt(const QString &sql, const QVariantMap &params, bool *ok) const
+bool ClientEditor::nextCodeOn(const QSqlDatabase &db, QString *code, QString *error)
 {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    const bool done = Sql::exec(q, sql, params);
-    if (ok)
-        *ok = done;
-    if (!done) {
-        qWarning("customer query failed: %s", qPrintable(q.lastError().text()));
-        return 0;
-    }
-    return q.next() ? int(q.value(0).toLongLong()) : 0;
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QVariant top;
+    if (!Sql::scalar(db, QStringLiteral("select max(F_code) from t_client where F_code like :p") + SqlDialect::likeEscapeClause(),
+                     {{QStringLiteral("p"), SqlDialect::escapeLike(day) + QLatin1Char('%')}}, &top, error))
+        return false;
+    *code = CodeNumbering::nextFrom(top.isNull() ? QString() : top.toString(), day, 3, error);
+    return true;
 }
 
 QString ClientEditor::nextClientCode() const
 {
-    const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    return CodeNumbering::nextDated(database(),
-                                    QStringLiteral("select max(F_code) from t_client where F_code like :p") + SqlDialect::likeEscapeClause(),
-                                    QString(), 3, {{QStringLiteral("p"), SqlDialect::escapeLike(day) + QLatin1Char('%')}});
+    QString code, error;
+    if (!nextCodeOn(database(), &code, &error))
+        qWarning("next customer code: %s", qPrintable(error));
+    return code;
 }
 
 QVariantMap ClientEditor::currentFields() const
@@ -119,39 +115,52 @@ ClientWorkspace::Outcome ClientEditor::end(bool ok)
     return isEditMode() ? ClientWorkspace::Outcome() : m_ws->RelinkClientDetails();
 }
 
-bool ClientEditor::codeTaken(const QString &code) const
+bool ClientEditor::otherWith(const QSqlDatabase &db, const QString &column, const QString &value, bool *found, QString *error) const
 {
     // new and copied customers are another one than every stored customer;
     // F_ID is never 0
     const qint64 self = isEditMode() ? loadedKey() : 0;
-    return !code.isEmpty()
-           && queryInt(QStringLiteral("select F_ID from t_client where F_code = :code and F_ID <> :id"),
-                       {{QStringLiteral("code"), code}, {QStringLiteral("id"), self}})
-                  > 0;
+    QVariant id;
+    if (!Sql::scalar(db, QStringLiteral("select F_ID from t_client where %1 = :v and F_ID <> :id").arg(column),
+                     {{QStringLiteral("v"), value}, {QStringLiteral("id"), self}}, &id, error))
+        return false;
+    *found = !id.isNull();
+    return true;
 }
 
-std::optional<SaveResult> ClientEditor::check(QVariantMap &fields, const QStringList &answeredNo)
+std::optional<SaveResult> ClientEditor::check(QVariantMap &fields, const QStringList &)
 {
-    const QString name = fields.value(kName).toString().trimmed();
-    if (name.isEmpty())
+    if (fields.value(kName).toString().trimmed().isEmpty())
         return SaveResult::invalid(QStringLiteral("当前客户名称不能为空！"), kName);
-    const qint64 self = isEditMode() ? loadedKey() : 0;
-    // checked again inside the save; here so that the operator is told
-    // before the question about the name
-    if (codeTaken(fields.value(kCode).toString().trimmed())) {
+    m_minNumber = 0;
+    return std::nullopt;
+}
+
+std::optional<SaveResult> ClientEditor::checkCodeAndName(QSqlDatabase &db, QVariantMap &fields)
+{
+    QString error;
+    bool taken = false;
+    const QString code = fields.value(kCode).toString().trimmed();
+    if (!code.isEmpty() && !otherWith(db, kCode, code, &taken, &error))
+        return SaveResult::failed(error);
+    if (taken) {
         // an existing customer keeps the code it is known by
-        const QString fresh = !isEditMode() && m_autoCode ? nextClientCode() : QString();
+        if (isEditMode() || !m_autoCode)
+            return SaveResult::invalid(kCodeTaken, kCode);
+        QString fresh;
+        if (!nextCodeOn(db, &fresh, &error))
+            return SaveResult::failed(error);
         if (fresh.isEmpty())
             return SaveResult::invalid(kCodeTaken, kCode);
         fields.insert(kCode, fresh);
     }
-    const QString duplicateName = QStringLiteral("客户名称重复，重新输入吗？");
-    if (!answeredNo.contains(duplicateName)
-        && queryInt(QStringLiteral("select F_ID from t_client where F_name = :name and F_ID <> :id"),
-                    {{QStringLiteral("name"), name}, {QStringLiteral("id"), self}})
-               > 0)
-        return SaveResult::question(duplicateName, kName);
-    m_minNumber = 0;
+    if (answeredNo().contains(kDuplicateName))
+        return std::nullopt;
+    bool named = false;
+    if (!otherWith(db, kName, fields.value(kName).toString().trimmed(), &named, &error))
+        return SaveResult::failed(error);
+    if (named)
+        return SaveResult::question(kDuplicateName, kName);
     return std::nullopt;
 }
 
@@ -166,12 +175,9 @@ SaveResult ClientEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
     if (isEditMode())
         if (std::optional<SaveResult> stop = checkUnchanged(db))
             return *stop;
-    if (codeTaken(fields.value(kCode).toString().trimmed())) {
-        const QString fresh = !isEditMode() && m_autoCode ? nextClientCode() : QString();
-        if (fresh.isEmpty())
-            return SaveResult::invalid(kCodeTaken, kCode);
-        fields.insert(kCode, fresh);
-    }
+    // a question rolls the transaction back: nobody waits on the operator
+    if (std::optional<SaveResult> stop = checkCodeAndName(db, fields))
+        return *stop;
     int cltID = m_saveCltID;
     if (!isEditMode()) {
         cltID = CustomerNumbers::next(db, &error);

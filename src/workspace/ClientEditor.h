@@ -11,7 +11,7 @@
 
 
 // What the customer edit window decides: the customer number and code, the
-// checks before a save, and the save itself (the customer row, its contacts
+// checks of a save, and the save itself (the customer row, its contacts
 // and its products in one transaction), then the refresh of the list. The
 // window only moves values between its controls and a field map.
 class ClientEditor : public RecordEditor
@@ -59,10 +59,17 @@ protected:
 
 private:
     ClientWorkspace::Outcome startNew();
-    // Whether another customer has the code.
-    bool codeTaken(const QString &code) const;
+    // Whether another customer than the one edited has the value in the
+    // column; false (and *error) when the database did not answer.
+    bool otherWith(const QSqlDatabase &db, const QString &column, const QString &value, bool *found, QString *error) const;
+    // Inside the save, under the lock: a code another customer has (refused,
+    // or replaced by today's next one), then a name another customer has (a
+    // question, unless answered with no).
+    std::optional<SaveResult> checkCodeAndName(QSqlDatabase &db, QVariantMap &fields);
+    // Today's next code into *code (empty when the day's codes cannot go
+    // on); false when the database did not answer.
+    static bool nextCodeOn(const QSqlDatabase &db, QString *code, QString *error);
     void prepareDetailRows(int cltID);
-    int queryInt(const QString &sql, const QVariantMap &params = {}, bool *ok = nullptr) const;
 
     ClientWorkspace *m_ws;
     int m_tab;

@@ -2,6 +2,7 @@
 // (the detail tab's, on a host standing in for the main window, and the
 // record list's, which picks its customer), and the customer picker.
 #include "app/AppState.h"
+#include "app/TdmData.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
@@ -82,6 +83,16 @@ void enter(QDialog *d, const QString &control, const QVariant &value)
 }
 
 QString text(QDialog *d, const QString &control) { return FormFields::value(d->findChild<QWidget *>(control)).toString(); }
+
+// The formats a login reads from the database settings: quantities with up to
+// three decimals, prices with two to three, money with two.
+void logInWithFormats()
+{
+    AppState &st = appState();
+    st.QtyFormat = TdmData::MakeNumberFormat(3, 1);
+    st.UnitPriceFormat = TdmData::MakeNumberFormat(3, 2);
+    st.MoneyFormat = TdmData::MakeNumberFormat(2, 3);
+}
 } // namespace
 
 class TestCustomerRecordWindows : public QObject
@@ -435,6 +446,93 @@ private slots:
         QVERIFY(!s.hasMessages());
     }
 
+    // An operator limited to some salespeople finds no other customer in the
+    // picker: not in the list as it opens, not by any filter box, not through
+    // any value of the value list, whose salespeople are his own; the list
+    // has no export or print to reach the others either.
+    void pickerKeepsToTheScope_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<QStringList>("salespeople");
+        RecordTest::backendRows([](auto row) {
+            row("own customers") << 1 << QString() << QStringList{"C004"} << QStringList{QStringLiteral("张三")};
+            row("listed salespeople") << 2 << QStringLiteral("'王五','赵六'") << QStringList{"C002", "C005"}
+                                      << QStringList{QStringLiteral("王五"), QStringLiteral("赵六")};
+        });
+    }
+    void pickerKeepsToTheScope()
+    {
+        QFETCH(int, scope);
+        QFETCH(QString, names);
+        QFETCH(QStringList, visible);
+        QFETCH(QStringList, salespeople);
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        addCustomers(t);
+        const struct
+        {
+            const char *code, *name, *type, *emp;
+        } more[] = {{"C003", "丙公司", "大客户", ""}, {"C004", "丁公司", "大客户", "张三"}, {"C005", "戊公司", "小客户", "赵六"}};
+        for (const auto &c : more)
+            t.insert("t_client", {{"F_cltID", t.count("t_client") + 1}, {"F_code", c.code}, {"F_name", QString::fromUtf8(c.name)},
+                                  {"F_type", QString::fromUtf8(c.type)}, {"F_empName", QString::fromUtf8(c.emp)},
+                                  {"F_address", QStringLiteral("中山路")}});
+        t.exec("update t_client set F_laiyuan = :v, F_country = :v, F_province = :v, F_xuqiu = :v", {{"v", QStringLiteral("同")}});
+        for (const char *type : {"laiyuan", "country", "province", "xuqiu"})
+            t.insert("t_code", {{"F_type", type}, {"F_name", QStringLiteral("同")}});
+        for (const char *v : {"大客户", "小客户"})
+            t.insert("t_code", {{"F_type", "clttype"}, {"F_name", QString::fromUtf8(v)}});
+        for (const char *v : {"张三", "李四", "王五", "赵六"})
+            t.insert("t_code", {{"F_type", "empName"}, {"F_name", QString::fromUtf8(v)}});
+        appState().EmpScopeFlag = scope;
+        appState().EmpScopeNames = names;
+
+        Script s;
+        s.onModal([&](QDialog *d) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            auto *picker = static_cast<TDLGcltRecXZ *>(d);
+            const auto listed = [picker] { return RecordTest::column(picker->QryTable(), "F_code"); };
+            QCOMPARE(listed(), visible);
+            QVERIFY(!picker->tool("tbExport") && !picker->tool("tbPrint"));
+            // texts every customer matches
+            for (const auto &[box, text] : {std::pair{"edtName", QStringLiteral("公司")}, std::pair{"edtCode", QStringLiteral("C0")},
+                                            std::pair{"edtJTaddress", QStringLiteral("路")}}) {
+                auto *e = child<QLineEdit>(d, box);
+                typeText(e, text);
+                QVERIFY2(listed() == visible, box);
+                e->clear();
+            }
+            // every value of every kind, clicked
+            auto *kinds = child<QComboBox>(d, "cbbListType");
+            auto *values = child<QTableWidget>(d, "vleList");
+            for (int k = 0; k < kinds->count(); ++k) {
+                kinds->setCurrentIndex(k);
+                for (int r = 1; r < values->rowCount(); ++r) {
+                    QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, values->visualItemRect(values->item(r, 1)).center());
+                    QCOMPARE(values->currentRow(), r);
+                    for (const QString &code : listed())
+                        QVERIFY2(visible.contains(code), qPrintable(kinds->currentText() + "/" + values->item(r, 1)->text() + ": " + code));
+                }
+            }
+            QStringList offered;
+            for (int r = 1; r < values->rowCount(); ++r)
+                offered.append(values->item(r, 1)->text());
+            QCOMPARE(offered, salespeople);
+            values->setCurrentCell(0, 1);
+            QCOMPARE(listed(), visible);
+            picker->QryTable()->last();
+            click(d, "BitBtn1");
+        });
+        TDLGcltRecXZ picker;
+        const std::optional<QVariantMap> row = picker.PickCustomer(TDLGcltRecXZ::Activity);
+        QVERIFY(row);
+        QCOMPARE(TDLGcltRecXZ::field(*row, "F_code").toString(), visible.last());
+    }
+
     // Quotations: goods from the picker into the goods boxes (the list
     // window's customer type stays apart), the amount follows price and
     // quantity but a stored amount shows as stored, and the same goods
@@ -476,6 +574,119 @@ private slots:
         QCOMPARE(asked, (QStringList{QString(), QString()}));
         QCOMPARE(t.scalar("select F_type from t_BJrec").toString(), QStringLiteral("五金"));
         QCOMPARE(t.scalar("select F_totalprice from t_BJrec").toDouble(), 12.0);
+    }
+
+    // Prices, quantities and amounts show in the session's formats in both
+    // variants, as the grids show them.
+    void numbersShowTheSessionFormats_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QStringList>("texts"); // control=text
+        const QStringList quotation{QStringLiteral("cePrice=￥12.125"), "rceAmount=800.5", QStringLiteral("ceTotalprice=￥10,000.00")};
+        QTest::newRow("quotation tab") << int(RecordKind::Quotation) << false << quotation;
+        QTest::newRow("quotation list") << int(RecordKind::Quotation) << true << quotation;
+        const QStringList contract{QStringLiteral("ceHTprice=￥10,000.00"), QStringLiteral("ceYFprice=-￥2,500.50")};
+        QTest::newRow("contract tab") << int(RecordKind::Contract) << false << contract;
+        QTest::newRow("contract list") << int(RecordKind::Contract) << true << contract;
+        QTest::newRow("customer product") << int(RecordKind::CustomerProduct) << false << QStringList{QStringLiteral("cePrice=￥12.50")};
+    }
+    void numbersShowTheSessionFormats()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, list);
+        QFETCH(QStringList, texts);
+        const RecordKind k = RecordKind(kind);
+        TestDb t;
+        addCustomers(t);
+        logInWithFormats();
+        t.insert("t_BJrec", {{"F_cltID", 2}, {"F_GDcode", "G01"}, {"F_price", 12.125}, {"F_amount", 800.5}, {"F_totalprice", 10000}});
+        t.insert("t_HTrec", {{"F_cltID", 2}, {"F_HTname", QStringLiteral("年度合同")}, {"F_HTprice", 10000}, {"F_YFprice", -2500.5}});
+        t.insert("t_GooDrec", {{"F_cltID", 2}, {"F_GDcode", "G01"}, {"F_price", 12.5}});
+        Script s;
+        s.onModal([&](QDialog *d) {
+            for (const QString &pair : texts) {
+                const QString control = pair.section('=', 0, 0);
+                QCOMPARE(d->findChild<QDoubleSpinBox *>(control)->text(), pair.section('=', 1));
+            }
+            if (k == RecordKind::Quotation)
+                screenshot(d, list ? "TfrmBaoJiaEdit1-formats" : "TfrmBaojiaEdit-formats");
+            click(d, "Button2");
+        });
+        Host host(k);
+        host.customers.setCurrentRow(1);
+        if (list) {
+            DataSet records;
+            records.setSql(QStringLiteral("select * from ") + RecordCatalogue::info(k).tableName() + " order by F_ID");
+            QVERIFY(records.open());
+            QVERIFY(CustomerRecordWindows::openListWindow(k, &records, nullptr, 1));
+        } else {
+            CustomerRecordWindow(k, &host, 1).ShowRecord(1);
+        }
+    }
+
+    // Typed as a person types them (grouped, with the currency sign, left
+    // with Tab or Enter, or saved with Ctrl+S from the box), the numbers are
+    // stored as the numbers they show.
+    void typedFormattedNumbersAreStored()
+    {
+        TestDb t;
+        addCustomers(t);
+        logInWithFormats();
+        t.insert("t_BJrec", {{"F_cltID", 2}, {"F_GDcode", "G01"}, {"F_GDname", QStringLiteral("螺丝")}, {"F_price", 12.5},
+                             {"F_amount", 800}, {"F_totalprice", 10000}});
+        Host host(RecordKind::Quotation);
+        host.customers.setCurrentRow(1);
+        Script s;
+        s.onModal([&](QDialog *d) {
+            d->show();
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto *price = d->findChild<QDoubleSpinBox *>("cePrice");
+            auto *amount = d->findChild<QDoubleSpinBox *>("rceAmount");
+            auto *total = d->findChild<QDoubleSpinBox *>("ceTotalprice");
+            QCOMPARE(price->text(), QStringLiteral("￥12.50"));
+            QCOMPARE(total->text(), QStringLiteral("￥10,000.00"));
+            price->setFocus();
+            QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(price, "1,234.5");
+            QTest::keyClick(price, Qt::Key_Tab);
+            QCOMPARE(price->text(), QStringLiteral("￥1,234.50"));
+            QVERIFY(amount->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), "2");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(amount->text(), QStringLiteral("2"));
+            QCOMPARE(total->text(), QStringLiteral("￥2,469.00"));
+            QVERIFY(total->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            typeText(QApplication::focusWidget(), QStringLiteral("￥10,000.00"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(d->result(), int(QDialog::Accepted));
+        });
+        CustomerRecordWindow(RecordKind::Quotation, &host, 3).ShowRecord(1);
+        QCOMPARE(t.scalar("select F_price from t_BJrec").toDouble(), 1234.5);
+        QCOMPARE(t.scalar("select F_amount from t_BJrec").toDouble(), 2.0);
+        QCOMPARE(t.scalar("select F_totalprice from t_BJrec").toDouble(), 10000.0);
+
+        // a price that holds more decimals than it shows keeps them when it
+        // is not typed anew
+        t.exec("update t_BJrec set F_price = 1.2346");
+        host.records.reopen();
+        s.onModal([&](QDialog *d) {
+            d->show();
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto *price = d->findChild<QDoubleSpinBox *>("cePrice");
+            QCOMPARE(price->text(), QStringLiteral("￥1.235"));
+            price->setFocus();
+            QTest::keyClick(price, Qt::Key_Return);
+            QVERIFY(!price->hasFocus());
+            enter(d, "edtbillcode", "B-1");
+            click(d, "Button1");
+        });
+        CustomerRecordWindow(RecordKind::Quotation, &host, 3).ShowRecord(1);
+        QCOMPARE(t.scalar("select F_billcode from t_BJrec").toString(), QString("B-1"));
+        QCOMPARE(t.scalar("select F_price from t_BJrec").toDouble(), 1.2346);
     }
 
     // Customer products: a code that is no goods empties the goods boxes.

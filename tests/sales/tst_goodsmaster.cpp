@@ -1,5 +1,6 @@
 // The goods master: codes, the list filters, what a delete touches, the
 // goods edit window and the list window.
+#include "app/AppState.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace TestSupport;
@@ -566,6 +568,43 @@ private slots:
         QCOMPARE(t.count("t_goods", "F_code = '000001' and F_spec = :s and F_Flag = 1", {{"s", QStringLiteral("24号")}}), 1);
         QCOMPARE(q->text("F_code"), QString("000001"));
         QVERIFY(s.takeMessages().isEmpty());
+    }
+
+    // The prices show in the session's price format; one typed with the
+    // currency sign and group commas is stored as the number it shows, and a
+    // price passed over with Enter keeps the decimals it does not show (and
+    // so does the actual price that follows it).
+    void pricesInTheSessionFormat()
+    {
+        TestDb t;
+        const qint64 key = t.insert("t_goods", {{"F_code", "000001"}, {"F_name", QStringLiteral("订书机")}, {"F_price1", 1.2345},
+                                                {"F_price2", 0}, {"F_price", 3}});
+        AppState st = appState();
+        st.UnitPriceFormat = TdmData::MakeNumberFormat(2, 2);
+        replaceAppState(st);
+        const auto restore = qScopeGuard([] { replaceAppState(AppState()); });
+        DataSet list;
+        QVERIFY(t.dm()->OpenQuery("select * from t_goods order by F_ID", &list));
+        Script s;
+        s.onModal([&](QDialog *d) {
+            QVERIFY(activate(d));
+            auto *retail = w<QDoubleSpinBox>(d, "cePrice1");
+            auto *wholesale = w<QDoubleSpinBox>(d, "cePrice2");
+            QCOMPARE(retail->text(), QStringLiteral("￥1.23"));
+            QCOMPARE(w<QDoubleSpinBox>(d, "cePrice")->text(), QStringLiteral("￥3.00"));
+            retail->setFocus();
+            press(d, Qt::Key_Return);
+            QVERIFY(wholesale->hasFocus());
+            press(d, Qt::Key_A, Qt::ControlModifier);
+            typeText(wholesale, QStringLiteral("￥1,000"));
+            press(d, Qt::Key_Return);
+            QCOMPARE(wholesale->text(), QStringLiteral("￥1,000.00"));
+            click(d, "Button1");
+        });
+        TfrmGoodEdit(&list).ShowRecord(1);
+        QCOMPARE(t.scalar("select F_price1 from t_goods where F_ID = :k", {{"k", key}}).toDouble(), 1.2345);
+        QCOMPARE(t.scalar("select F_price2 from t_goods where F_ID = :k", {{"k", key}}).toDouble(), 1000.0);
+        QCOMPARE(t.scalar("select F_price from t_goods where F_ID = :k", {{"k", key}}).toDouble(), 1.2345);
     }
 
     // The main window's 货品资料 opens the goods master; 设置 opens the

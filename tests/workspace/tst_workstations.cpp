@@ -12,6 +12,9 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -327,6 +330,129 @@ private slots:
         e.begin(EditMode::Edit);
         QCOMPARE(saveAsWindow(e, f), SaveResult::Saved);
         e.end(true);
+    }
+
+    // A lock that keeps even readers out (another program's exclusive
+    // transaction, the table locked whole): a customer save waits for it once,
+    // in its own transaction, and ends busy with nothing written. No check
+    // waits for it beforehand, and none that fails is taken for a free code
+    // or name: the holder lets go the moment a statement of the waiting
+    // workstation fails, so a check that failed before the save's own wait
+    // would let the duplicate name through unasked.
+    void readBlockingLockIsWaitedForOnce_data() { addBackendRows(); }
+    void readBlockingLockIsWaitedForOnce()
+    {
+        KELMOR_FETCH_BACKEND(backend);
+        TestDb t(backend);
+        Script s;
+        const qint64 key = t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("同名公司")}});
+        Station holder(t, "holder");
+        Station waiting(t, "waiting", 1);
+        bool locked = false;
+        const auto lock = [&] {
+            locked = backend == Backend::Sqlite ? holder.exec("BEGIN EXCLUSIVE")
+                                                : holder.db().transaction() && holder.exec("LOCK TABLE t_client IN ACCESS EXCLUSIVE MODE");
+            return locked;
+        };
+        const auto unlock = [&] {
+            if (locked)
+                backend == Backend::Sqlite ? holder.exec("ROLLBACK") : holder.db().rollback();
+            locked = false;
+        };
+        QStringList failed;
+        const QSqlDriver *driver = waiting.db().driver();
+        Sql::setObserver([&](const QSqlQuery &q) {
+            if (q.driver() != driver || !q.lastError().isValid())
+                return;
+            failed.append(q.lastQuery());
+            unlock();
+        });
+        const auto stopObserving = qScopeGuard([] { Sql::setObserver({}); });
+        const QString busy = QStringLiteral("数据库正忙，其他用户正在写入，请稍后再试！");
+
+        // the windows are open before the lock comes
+        ClientEditor e(&waiting.ws, 2, waiting.name);
+        e.begin(EditMode::New);
+        QVERIFY(lock());
+        QVariantMap n = named(QStringLiteral("同名公司"));
+        QCOMPARE(saveAsWindow(e, n), SaveResult::Failed);
+        QCOMPARE(s.takeTexts(), QStringList{busy});
+        QCOMPARE(failed, QStringList());
+        QVERIFY(locked);
+        unlock();
+        e.end(false);
+        waiting.go(key);
+        e.begin(EditMode::Edit);
+        QVariantMap f = e.currentFields();
+        f["F_city"] = QStringLiteral("苏州");
+        QVERIFY(lock());
+        QCOMPARE(saveAsWindow(e, f), SaveResult::Failed);
+        QCOMPARE(s.takeTexts(), QStringList{busy});
+        QCOMPARE(failed, QStringList());
+        QVERIFY(locked);
+        unlock();
+        QCOMPARE(t.count("t_client"), 1);
+        QCOMPARE(t.scalar("select F_city from t_client where F_ID = :k", {{"k", key}}).toString(), QString());
+
+        // without the lock the checks still ask and refuse
+        e.begin(EditMode::New);
+        s.answer(2);
+        QCOMPARE(saveAsWindow(e, n), SaveResult::Saved);
+        QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("客户名称重复，重新输入吗？")});
+        e.end(true);
+        e.begin(EditMode::New);
+        QVariantMap c = named(QStringLiteral("另一家"), QStringLiteral("C001"));
+        QCOMPARE(saveAsWindow(e, c), SaveResult::Invalid);
+        QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("客户助记码重复，请重新输入！")});
+        QCOMPARE(lastFocus(), QString("F_code"));
+        e.end(false);
+        QCOMPARE(t.count("t_client"), 2);
+        QCOMPARE(failed, QStringList());
+    }
+
+    // A check the database does not answer stops the save with the failure,
+    // never passes as a free name: here the workstation's login may not read
+    // customer names (PostgreSQL column rights), while the row itself could
+    // still be written.
+    void unansweredCheckStopsTheSave()
+    {
+        if (const QString why = backendUnavailable(Backend::Psql); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        TestDb t(Backend::Psql);
+        Script s;
+        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("同名公司")}});
+        const QString role = t.settings().database.toLower() + "_clerk";
+        QStringList readable;
+        QSqlQuery q(t.db());
+        QVERIFY(q.exec("select column_name from information_schema.columns where table_name = 't_client' and column_name <> 'f_name'"));
+        while (q.next())
+            readable.append(q.value(0).toString());
+        for (const QString &sql : {QString("create role %1 login password 'clerk'"),
+                                   QString("grant select, insert, update, delete on all tables in schema public to %1"),
+                                   QString("grant usage on all sequences in schema public to %1"),
+                                   QString("revoke select on t_client from %1"),
+                                   "grant select (" + readable.join(',') + ") on t_client to %1"})
+            QVERIFY2(t.exec(sql.arg(role)), qPrintable(sql));
+        const auto dropRole = qScopeGuard([&] {
+            Database::close("clerk");
+            t.exec(QString("drop owned by %1").arg(role));
+            t.exec(QString("drop role %1").arg(role));
+        });
+        DbSettings clerk = t.settings();
+        clerk.login = role;
+        clerk.password = "clerk";
+        QString error;
+        QVERIFY2(Database::open("clerk", clerk, &error), qPrintable(error));
+        ClientWorkspace ws;
+        for (int n = 1; n <= ClientWorkspace::kTabs; ++n)
+            ws.detail(n)->setConnectionName("clerk");
+        ClientEditor e(&ws, 2, "clerk");
+        e.begin(EditMode::New);
+        QVariantMap n = named(QStringLiteral("同名公司"));
+        QCOMPARE(saveAsWindow(e, n), SaveResult::Failed);
+        QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("保存失败，请检测数据库连接！")});
+        e.end(false);
+        QCOMPARE(t.count("t_client"), 1);
     }
 
     // A database file another program holds locked at start-up is busy, not
