@@ -165,6 +165,10 @@ QString RecordEditor::refreshFailedMessage() const
 SaveResult RecordEditor::save(QVariantMap &fields, const QStringList &answeredNo)
 {
     m_answeredNo = answeredNo;
+    // the checks see what will be stored: a text of control characters alone is empty
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        if (it->typeId() == QMetaType::QString)
+            *it = Sql::withoutControls(it->toString());
     if (std::optional<SaveResult> stop = check(fields, answeredNo))
         return *stop;
     SaveResult result;

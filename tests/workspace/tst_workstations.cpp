@@ -517,6 +517,14 @@ private slots:
         while (q.next())
             found.append(q.value("F_name").toString());
         QCOMPARE(found, QStringList{QStringLiteral("科技公司")});
+
+        // a name of control characters alone is no name: refused, not stored empty
+        ClientEditor again(&ws, 2);
+        again.begin(EditMode::New);
+        QCOMPARE(saveAsWindow(again, named(QString(QChar(1)) + QChar(0x7f) + QChar(27))), SaveResult::Invalid);
+        QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("当前客户名称不能为空！")});
+        again.end(false);
+        QCOMPARE(t.count("t_client"), 2);
     }
 
     // Three workstations as three processes adding customers with contacts,
