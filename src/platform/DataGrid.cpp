@@ -593,6 +593,19 @@ bool DataGrid::viewportEvent(QEvent *event)
     return true;
 }
 
+bool DataGrid::event(QEvent *event)
+{
+    // Esc first ends the row being typed: the window's Esc (取消, 退出) waits
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier && dataSet() && dataSet()->isEditing()) {
+            ke->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex cur = currentIndex();

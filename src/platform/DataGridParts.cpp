@@ -158,6 +158,14 @@ bool DataGridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, con
 bool DataGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
     auto *editor = qobject_cast<QWidget *>(object);
+    // Esc in a cell drops the cell, before any command of the window hears of it
+    if (editor && event->type() == QEvent::ShortcutOverride) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) {
+            ke->accept();
+            return true;
+        }
+    }
     if (editor && event->type() == QEvent::KeyPress) {
         const auto *ke = static_cast<QKeyEvent *>(event);
         if (m_grid->editorKey(editor, ke->key(), ke->modifiers()))
