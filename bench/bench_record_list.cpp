@@ -18,7 +18,7 @@
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/Messages.h"
-#include "records/RecordLists.h"
+#include "records/RecordListWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     TdmData dm;
     dm.UseOpenConnection();
 
-    TfrmActivityMan w;
+    RecordListWindow w(*RecordCatalogue::info(RecordKind::Activity).list);
     w.resize(1280, 800);
     w.show();
     QApplication::processEvents();

@@ -37,6 +37,17 @@ protected:
     ~CommandHost() = default;
 };
 
+// A command's number, which is also its permission code: 211 runs as "211"
+// and is held as "Action211". Zero is no command.
+struct CommandCode
+{
+    int number = 0;
+
+    constexpr bool isValid() const { return number > 0; }
+    QString code() const { return isValid() ? QString::number(number) : QString(); }
+    QString action() const { return isValid() ? QStringLiteral("Action") + code() : QString(); }
+};
+
 // One run of a command.
 struct CommandContext
 {
@@ -57,6 +68,7 @@ public:
     // handler (two subsystems claiming one command is a mistake) and false
     // is returned.
     bool add(const QString &code, CommandHandler handler);
+    bool add(CommandCode code, CommandHandler handler) { return add(code.code(), std::move(handler)); }
     // Registers the handler whether or not the code is taken: stand-ins over
     // the real handlers.
     void replace(const QString &code, CommandHandler handler);

@@ -24,7 +24,7 @@ QVariantMap CustomerRecordEditor::currentFields()
         return emptyFields();
     const auto value = [this](const QString &c) { return m_list->value(c); };
     QVariantMap stored;
-    for (const RecordField &f : kind().fields)
+    for (const RecordField &f : kind().edit.fields)
         stored.insert(QString::fromLatin1(f.column), value(QString::fromLatin1(f.column)));
     if (m_variant == Variant::List) {
         const QVariant number = value(customerField());

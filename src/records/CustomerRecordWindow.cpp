@@ -62,24 +62,6 @@ void makeReadOnly(QLineEdit *box, bool focusable = false)
         box->setFocusPolicy(Qt::NoFocus);
 }
 
-int pickKindOf(RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::Activity:
-        return TDLGcltRecXZ::Activity;
-    case RecordKind::Quotation:
-        return TDLGcltRecXZ::Quotation;
-    case RecordKind::Contract:
-        return TDLGcltRecXZ::Contract;
-    case RecordKind::Visit:
-        return TDLGcltRecXZ::Visit;
-    case RecordKind::Complaint:
-        return TDLGcltRecXZ::Complaint;
-    default:
-        return -1;
-    }
-}
-
 QHBoxLayout *tightRow(QWidget *holder)
 {
     auto *row = new QHBoxLayout(holder);
@@ -121,7 +103,7 @@ CustomerRecordWindow::CustomerRecordWindow(RecordKind kind, CustomerTabHost *hos
 CustomerRecordWindow::CustomerRecordWindow(RecordKind kind, DataSet *list, QWidget *parent)
     : RecordEditWindow(RecordCatalogue::info(kind), parent, true), m_editor(RecordCatalogue::info(kind), Variant::List, list)
 {
-    setEditCaption(QString::fromUtf8(RecordCatalogue::info(kind).listEditCaption));
+    setEditCaption(QString::fromUtf8(RecordCatalogue::info(kind).edit.listCaption));
     build();
 }
 
@@ -131,7 +113,7 @@ void CustomerRecordWindow::build()
 {
     const RecordKindInfo &info = kind();
     const bool tab = variant() == Variant::Tab;
-    setObjectName(QString::fromLatin1(tab ? info.tabEditWindow : info.listEditWindow));
+    setObjectName(QString::fromLatin1(tab ? info.edit.tabWindow : info.edit.listWindow));
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
@@ -156,7 +138,7 @@ void CustomerRecordWindow::build()
     top->addLayout(column, 1);
 
     // the record's fields: short ones two to a row, memos and wide ones alone
-    auto *section = tab ? new QGroupBox(this) : new QGroupBox(QString::fromUtf8(info.listEditSection), this);
+    auto *section = tab ? new QGroupBox(this) : new QGroupBox(QString::fromUtf8(info.edit.listSection), this);
     section->setObjectName(QStringLiteral("GroupBox1"));
     auto *grid = new QGridLayout(section);
     grid->setHorizontalSpacing(6);
@@ -165,7 +147,7 @@ void CustomerRecordWindow::build()
     grid->setColumnStretch(3, 1);
     int row = 0;
     int col = 0;
-    for (const RecordField &f : info.fields) {
+    for (const RecordField &f : info.edit.fields) {
         QWidget *control = makeControl(f, section);
         const bool alone = f.type == FieldType::Memo || f.wide;
         if (alone && col != 0) {
@@ -376,7 +358,7 @@ QVariantMap CustomerRecordWindow::currentFields() { return m_editor.currentField
 void CustomerRecordWindow::prepare(EditMode mode)
 {
     // the salespeople the operator may choose, before the record shows
-    for (const RecordField &f : kind().fields)
+    for (const RecordField &f : kind().edit.fields)
         if (f.widget == FieldWidget::Salesperson)
             SalespersonScope::fillComboBox(qobject_cast<QComboBox *>(fields().control(QString::fromLatin1(f.column))));
     RecordEditWindow::prepare(mode);
@@ -387,7 +369,7 @@ void CustomerRecordWindow::prepare(EditMode mode)
         showCustomer({});
         newRecordDefaults();
     }
-    if (QWidget *first = fields().control(QString::fromLatin1(kind().fields.front().column)))
+    if (QWidget *first = fields().control(QString::fromLatin1(kind().edit.fields.front().column)))
         first->setFocus();
 }
 
@@ -396,7 +378,7 @@ void CustomerRecordWindow::nextRecord()
     RecordEditWindow::nextRecord();
     showCustomer({});
     newRecordDefaults();
-    if (QWidget *first = fields().control(QString::fromLatin1(kind().fields.front().column)))
+    if (QWidget *first = fields().control(QString::fromLatin1(kind().edit.fields.front().column)))
         first->setFocus();
 }
 
@@ -421,7 +403,7 @@ void CustomerRecordWindow::showFields(const QVariantMap &values)
 void CustomerRecordWindow::newRecordDefaults()
 {
     const AppState &st = appState();
-    for (const RecordField &f : kind().fields) {
+    for (const RecordField &f : kind().edit.fields) {
         QWidget *control = fields().control(QString::fromLatin1(f.column));
         if (f.widget == FieldWidget::Operator)
             FormFields::setValue(control, st.OperName);
@@ -486,7 +468,7 @@ void CustomerRecordWindow::cbeCLTcodeButtonClick()
     if (variant() != Variant::List)
         return;
     TDLGcltRecXZ picker(this);
-    if (const std::optional<QVariantMap> customer = picker.PickCustomer(pickKindOf(kind().kind)))
+    if (const std::optional<QVariantMap> customer = picker.PickCustomer())
         showCustomer(*customer);
     if (m_customerCode)
         m_customerCode->setFocus();
@@ -534,70 +516,3 @@ void CustomerRecordWindow::takeGoods(const QString &code, bool clearWhenMissing)
         m_goodsCode->clear();
     m_goodsCode->setModified(false);
 }
-
-// ------------------------------------------------------------------ the catalogue
-
-namespace CustomerRecordWindows {
-namespace {
-std::unique_ptr<CustomerRecordWindow> tabWindow(RecordKind kind, CustomerTabHost *host, int tab, QWidget *parent)
-{
-    switch (kind) {
-    case RecordKind::Activity:
-        return std::make_unique<TFrmActivityEdit>(host, tab, parent);
-    case RecordKind::Contract:
-        return std::make_unique<TfrmHeTongEdit>(host, tab, parent);
-    case RecordKind::Quotation:
-        return std::make_unique<TfrmBaojiaEdit>(host, tab, parent);
-    case RecordKind::Visit:
-        return std::make_unique<TfrmHuiFangEdit>(host, tab, parent);
-    case RecordKind::Complaint:
-        return std::make_unique<TfrmTousuEdit>(host, tab, parent);
-    case RecordKind::CustomerProduct:
-        return std::make_unique<TfrmCltGoodEdit>(host, tab, parent);
-    default:
-        return nullptr;
-    }
-}
-
-std::unique_ptr<CustomerRecordWindow> listWindow(RecordKind kind, DataSet *list, QWidget *parent)
-{
-    switch (kind) {
-    case RecordKind::Activity:
-        return std::make_unique<TFrmActivityEdit1>(list, parent);
-    case RecordKind::Contract:
-        return std::make_unique<TfrmHeTongEdit1>(list, parent);
-    case RecordKind::Quotation:
-        return std::make_unique<TfrmBaoJiaEdit1>(list, parent);
-    case RecordKind::Visit:
-        return std::make_unique<TfrmHuiFangEdit1>(list, parent);
-    case RecordKind::Complaint:
-        return std::make_unique<TFrmTouSuEdit1>(list, parent);
-    default:
-        return nullptr;
-    }
-}
-} // namespace
-
-void registerTabWindows()
-{
-    for (RecordKind kind : {RecordKind::Activity, RecordKind::Quotation, RecordKind::Contract, RecordKind::Visit,
-                            RecordKind::Complaint, RecordKind::CustomerProduct})
-        RecordCatalogue::setEditWindow(kind, [kind](const EditRequest &request) {
-            auto *host = dynamic_cast<CustomerTabHost *>(request.workspace);
-            if (!host)
-                return;
-            if (std::unique_ptr<CustomerRecordWindow> window = tabWindow(kind, host, request.currentTab, request.parent))
-                window->ShowRecord(request.mode == 1 ? 1 : 0);
-        });
-}
-
-bool openListWindow(RecordKind kind, DataSet *list, QWidget *parent, int mode)
-{
-    std::unique_ptr<CustomerRecordWindow> window = listWindow(kind, list, parent);
-    if (!window)
-        return false;
-    DispFormPos(window.get(), 1);
-    window->ShowRecord(mode == 1 ? 1 : 0);
-    return true;
-}
-} // namespace CustomerRecordWindows

@@ -6,30 +6,17 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
+#include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
-#include "platform/ToolIcons.h"
 #include "refdata/CategoryTree.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTextEdit>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-
 
 
 GridWindow::GridWindow(int placeMode, QWidget *parent)
@@ -44,11 +31,7 @@ GridWindow::GridWindow(int placeMode, QWidget *parent)
     // an industry shows as the category path, without the stored leading "\\"
     m_table->setDisplayHook(QStringLiteral("F_hangye"), [](const QVariant &v) { return CategoryTree::shownPath(v.toString()); });
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setIconSize(QSize(24, 24));
-    m_toolBar->setMovable(false);
+    m_toolBar = new CommandBar(this, [this](int command) { runTool(command); });
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
@@ -105,75 +88,61 @@ GridWindow::GridWindow(int placeMode, QWidget *parent)
     layout->addLayout(m_body, 1);
     layout->addWidget(m_status);
 
-    // the window sees its keys before its controls
-    qApp->installEventFilter(this);
+    // Enter moves on to the next control, except in a memo and in the grid
+    EnterAsTab::install(this);
 }
 
 GridWindow::~GridWindow() = default;
 
 QLabel *GridWindow::statusPanel(int number) const { return m_panels.value(number - 1); }
 
-QAction *GridWindow::tool(const QString &name) const
-{
-    for (QAction *a : m_toolBar->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
-}
+QAction *GridWindow::tool(const QString &name) const { return m_toolBar->action(name); }
 
-QAction *GridWindow::addTool(const QString &name, const QString &text, const QIcon &icon, const std::function<void()> &slot,
-                             const QString &keyHint)
+void GridWindow::addTools(std::span<const ToolRow> rows)
 {
-    auto *a = new QAction(icon, text, this);
-    // the command and its button share the name, so that either is found by it
-    a->setObjectName(name);
-    if (!keyHint.isEmpty())
-        a->setToolTip(QStringLiteral("%1 (%2)").arg(text, keyHint));
-    connect(a, &QAction::triggered, this, [slot] { slot(); });
-    m_toolBar->addAction(a);
-    if (QWidget *w = m_toolBar->widgetForAction(a))
-        w->setObjectName(name);
-    return a;
-}
-
-void GridWindow::addToolSeparator() { m_toolBar->addSeparator(); }
-
-void GridWindow::addNavigationTools()
-{
-    bindKey(QKeySequence(Qt::Key_Home),
-            addTool(QStringLiteral("tbFirst"), QStringLiteral("首项"), ToolIcons::named(QStringLiteral("go-first")),
-                    [this] { tbFirstClick(); }, QStringLiteral("Home")),
-            true);
-    bindKey(QKeySequence(Qt::Key_PageUp),
-            addTool(QStringLiteral("tbPrior"), QStringLiteral("前项"), ToolIcons::named(QStringLiteral("go-previous")),
-                    [this] { tbPriorClick(); }, QStringLiteral("PgUp")),
-            true);
-    bindKey(QKeySequence(Qt::Key_PageDown),
-            addTool(QStringLiteral("tbNext"), QStringLiteral("后项"), ToolIcons::named(QStringLiteral("go-next")),
-                    [this] { tbNextClick(); }, QStringLiteral("PgDn")),
-            true);
-    bindKey(QKeySequence(Qt::Key_End),
-            addTool(QStringLiteral("tbLast"), QStringLiteral("末项"), ToolIcons::named(QStringLiteral("go-last")),
-                    [this] { tbLastClick(); }, QStringLiteral("End")),
-            true);
-}
-
-void GridWindow::addOutputTools(const QString &printName, const QString &designName, const QString &exportName)
-{
-    addTool(printName, QStringLiteral("打印"), ToolIcons::print(), [this] { tbPrintClick(); });
-    m_design = addTool(designName, QStringLiteral("设置"), ToolIcons::design(), [this] { tbDesignClick(); });
-    addTool(exportName, QStringLiteral("导出"), ToolIcons::workbook(), [this] { tbExportClick(); });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_toolBar->addRows(rows[i].command == CmdNavigation ? ListTools::navigation() : rows.subspan(i, 1));
     updateDesignTool();
+}
+
+void GridWindow::runTool(int command)
+{
+    switch (command) {
+    case CmdFirst:
+        tbFirstClick();
+        break;
+    case CmdPrior:
+        tbPriorClick();
+        break;
+    case CmdNext:
+        tbNextClick();
+        break;
+    case CmdLast:
+        tbLastClick();
+        break;
+    case CmdPrint:
+        tbPrintClick();
+        break;
+    case CmdDesign:
+        tbDesignClick();
+        break;
+    case CmdExport:
+        tbExportClick();
+        break;
+    default:
+        break;
+    }
 }
 
 void GridWindow::updateDesignTool()
 {
-    if (!m_design || canDesign())
+    QAction *design = m_toolBar->action(int(CmdDesign));
+    if (!design || canDesign())
         return;
-    m_design->setEnabled(false);
-    m_design->setToolTip(QStringLiteral("报表设计暂不可用：打印按网格当前显示的列输出"));
-    if (QWidget *w = m_toolBar->widgetForAction(m_design))
-        w->setToolTip(m_design->toolTip());
+    design->setEnabled(false);
+    design->setToolTip(QStringLiteral("报表设计暂不可用：打印按网格当前显示的列输出"));
+    if (QWidget *w = m_toolBar->widgetForAction(design))
+        w->setToolTip(design->toolTip());
 }
 
 void GridWindow::createDatePair(QWidget *parent, bool ticked)
@@ -195,12 +164,6 @@ void GridWindow::createDatePair(QWidget *parent, bool ticked)
 QString GridWindow::dateRangeCaption() const
 {
     return m_from && m_to ? TdmData::DateRangeCaption(m_from, m_to) : QString();
-}
-
-void GridWindow::bindKey(const QKeySequence &key, QAction *action, bool outsideTextBoxes)
-{
-    if (action)
-        m_keys.append({key, action, outsideTextBoxes});
 }
 
 void GridWindow::setLayoutNames(const QString &load, const QString &save)
@@ -376,48 +339,4 @@ void GridWindow::showEvent(QShowEvent *event)
         FormShow();
     }
     QDialog::showEvent(event);
-}
-
-bool GridWindow::isTextBox(const QWidget *w)
-{
-    return w
-           && (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-               || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w));
-}
-
-bool GridWindow::isMemo(const QWidget *w)
-{
-    return w && (qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w));
-}
-
-bool GridWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return QDialog::eventFilter(watched, event);
-    auto *w = static_cast<QWidget *>(watched);
-    if (w->window() != this || !isVisible())
-        return QDialog::eventFilter(watched, event);
-    auto *ke = static_cast<QKeyEvent *>(event);
-    // the key goes to the widget that has the focus; without an active
-    // window that is the one the key was sent to
-    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
-    const QKeySequence seq(QKeyCombination(mods, Qt::Key(ke->key())));
-    for (const KeyBinding &k : std::as_const(m_keys)) {
-        if (k.key != seq)
-            continue;
-        if (k.outsideTextBoxes && isTextBox(focus))
-            break; // the text box's key
-        if (!k.action->isEnabled() || !k.action->isVisible())
-            break;
-        k.action->trigger();
-        return true;
-    }
-    // Enter moves on to the next control, except in a memo and in the grid
-    if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && mods == Qt::NoModifier && focus
-        && focus->window() == this && !isMemo(focus) && focus != m_grid && !m_grid->isAncestorOf(focus)) {
-        focusNextChild();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

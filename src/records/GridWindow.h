@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ListCore.h"
+#include "platform/CommandBar.h"
+
 #include <QDialog>
 #include <QKeySequence>
 #include <QString>
@@ -16,17 +19,16 @@ class QIcon;
 class QLabel;
 class QMenu;
 class QStatusBar;
-class QToolBar;
 class QVBoxLayout;
 struct DataGridColumn;
 struct RecordColumn;
 
 
 // What the record list windows and the statistics windows share: the list
-// query QryTable in the grid DBGridEh1, a toolbar whose navigation, print,
-// design and export commands act on it, the grid's layout menu, title-click
-// sorting, a status bar with the row count, and the keys the window sees
-// before its controls.
+// query QryTable in the grid DBGridEh1, a toolbar of declared rows whose
+// navigation, print, design and export commands act on it, the grid's layout
+// menu, title-click sorting, a status bar with the row count, and Enter that
+// moves on from a field.
 class GridWindow : public QDialog
 {
     Q_OBJECT
@@ -77,22 +79,17 @@ protected:
     GridWindow(int placeMode, QWidget *parent);
 
     // --- building the window (constructors of the windows)
-    QAction *addTool(const QString &name, const QString &text, const QIcon &icon, const std::function<void()> &slot,
-                     const QString &keyHint = {});
-    void addToolSeparator();
-    // 首项, 前项, 后项, 末项 (tbFirst ... tbLast).
-    void addNavigationTools();
-    // 打印, 设置 (the report design), 导出 under the given object names.
-    void addOutputTools(const QString &printName, const QString &designName, const QString &exportName);
-    QToolBar *toolBar() const { return m_toolBar; }
+    // The tool bar's commands, as the window declares them; each runs through
+    // runTool().
+    void addTools(std::span<const ToolRow> rows);
+    // Runs a command of the tool bar (a ListCommand); the base runs
+    // navigation and output.
+    virtual void runTool(int command);
+    CommandBar *toolBar() const { return m_toolBar; }
     // Between the toolbar and the status bar.
     QVBoxLayout *body() const { return m_body; }
     // The date pair dtpFromDate / dtpToDate, children of `parent`.
     void createDatePair(QWidget *parent, bool ticked);
-    // A key the window handles before the control with the focus, when the
-    // command is enabled. `outsideTextBoxes`: not while a text box has the
-    // focus (the key is the text box's then).
-    void bindKey(const QKeySequence &key, QAction *action, bool outsideTextBoxes);
 
     enum class TitleSort {
         MemoColumnsMarkOnly, // columns with "mem" in the name only change their marker
@@ -121,35 +118,23 @@ protected:
     virtual void FormShow() {}
 
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-    static bool isTextBox(const QWidget *w);
-    static bool isMemo(const QWidget *w);
 
 private:
     void updateCount();
     void applySortText(const QString &sortText);
 
-    struct KeyBinding
-    {
-        QKeySequence key;
-        QAction *action;
-        bool outsideTextBoxes;
-    };
-
     int m_placeMode;
     bool m_prepared = false;
     DataSet *m_table;
     DataGrid *m_grid;
-    QToolBar *m_toolBar;
+    CommandBar *m_toolBar;
     QVBoxLayout *m_body;
     QStatusBar *m_status;
     QVector<QLabel *> m_panels;
     QMenu *m_gridMenu;
     DatePicker *m_from = nullptr;
     DatePicker *m_to = nullptr;
-    QAction *m_design = nullptr;
-    QVector<KeyBinding> m_keys;
+
     TitleSort m_titleSort = TitleSort::MemoColumnsMarkOnly;
     QString m_loadLayout;
     QString m_saveLayout;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommandRegistry.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -10,6 +12,8 @@
 class QObject;
 class QWidget;
 struct DataGridColumn;
+struct RecordListConfig;
+struct StatisticsConfig;
 
 // The kinds of record the program keeps besides the customers themselves.
 enum class RecordKind {
@@ -89,8 +93,51 @@ struct RecordMessages
     const char *requiredMessage = "";
 };
 
-// Everything that differs between record kinds; one entry per kind, in
-// RecordCatalogue.cpp.
+// The edit windows of a kind: the fields they bind, and their names.
+struct EditFacet
+{
+    std::span<const RecordField> fields = {};
+    const char *caption = ""; // window title before " - 新增"
+    // The edit windows of the records linked to customers: the one of the
+    // detail tab and the one of the record list (which picks its customer).
+    const char *tabWindow = "";   // object name, e.g. "TFrmActivityEdit"
+    const char *listWindow = "";  // e.g. "TFrmActivityEdit1"; "" when there is none
+    const char *listCaption = ""; // its title before " - 新增"
+    const char *listSection = ""; // the title over its record fields
+};
+
+// A report template a kind's windows print besides their lists (a list or
+// statistics window prints through its core's template): the statement it
+// binds as "frxDM" with nothing but a date range applied, and "frxDD".
+struct PrintTemplate
+{
+    const char *name;    // "frXiaoshouOutDept.fr3"
+    const char *caption; // the window that prints it
+    // "select ... where (1=1) "; "{dueDays}" stands for the whole days from
+    // today to t.F_awokeDate, which each backend writes its own way
+    QString sql;
+    const char *dateColumn = ""; // the column a date range applies to; none when empty
+    const char *tail = "";       // after the conditions: "group by ..."
+    const char *orderBy = "";    // without "order by"
+    // "frxDD": the lines of what "frxDM" lists, under the same range, closed by detailTail.
+    QString detailSql;
+    const char *detailTail = "";
+    const char *detailOrderBy = "";
+    // The named objects the window fills: "MemoDate", "Memo34", "Memo1", "Memo2".
+    std::span<const char *const> filledObjects = {};
+};
+
+// The main window's commands that open a kind's windows; the list command's
+// permission also shows the kind's detail tab.
+struct KindCommands
+{
+    CommandCode list;
+    CommandCode statistics;
+};
+
+// Everything that describes a kind of record: one descriptor per kind, in
+// src/records/kinds/<Kind>.cpp, made of its table, its detail tab, and the
+// facets its windows are made from.
 struct RecordKindInfo
 {
     RecordKind kind;
@@ -103,23 +150,21 @@ struct RecordKindInfo
     const char *listCaption = "";         // entry of the detail list, e.g. "业务活动"
     const char *icon = "";                // its picture there, an icon-theme name
     const char *detailLayout = "";        // grid layout of the detail tab, "detail2" ...
-    const char *listLayout = "";          // grid layout of the record list window
     const char *exportTitle = "";
-    const char *editCaption = "";         // edit window title before " - 新增"
-    const char *permission = "";          // action that lists the tab and opens the list window
     bool totalsRow = true;                // a footer row ("合计" and the sums) under the grid
     RecordMessages messages = {};
     std::span<const RecordColumn> columns = {};
-    std::span<const RecordField> fields = {};
     std::span<const char *const> emptyDateFields = {};
-    std::span<const char *const> templates = {}; // report templates in Qr/
-    // The edit windows of the records linked to customers: the one of the
-    // detail tab and the one of the record list (which picks its customer).
-    const char *tabEditWindow = "";   // object name, e.g. "TFrmActivityEdit"
-    const char *listEditWindow = "";  // e.g. "TFrmActivityEdit1"; "" when there is none
-    const char *listEditCaption = ""; // its title before " - 新增"
-    const char *listEditSection = ""; // the title over its record fields
+    // --- the facets
+    EditFacet edit = {};
+    const RecordListConfig *list = nullptr;         // the list window over all customers
+    const StatisticsConfig *statistics = nullptr;   // the statistics window
+    std::span<const PrintTemplate> print = {};      // templates besides the lists'
+    KindCommands commands = {};
 
+    // The action that lists the tab and opens the list window ("Action211"),
+    // empty when there is none.
+    QString permission() const;
     QString tableName() const { return QString::fromLatin1(table); }
     // "select * from <table> where F_cltID = :F_cltID order by <order>".
     QString linkedSql() const;
@@ -132,30 +177,15 @@ struct RecordKindInfo
     int maxLength(const QString &column) const;
 };
 
-// Opens a kind's edit window in mode 0 (new), 1 (edit) or 2 (copy). The
-// subsystem that owns the window registers it; `workspace` is the caller's
-// customer workspace (the main window's, or null).
-struct EditRequest
-{
-    QWidget *parent = nullptr;
-    QObject *workspace = nullptr;
-    int currentTab = 0;
-    int mode = 0;
-};
-using EditWindowFactory = std::function<void(const EditRequest &)>;
-
 // The columns of a grid as designed: with totals, "合计" under the first
 // column and the sums under the columns that have them.
 QVector<DataGridColumn> designedGridColumns(std::span<const RecordColumn> columns, bool totals);
 
 namespace RecordCatalogue {
 const RecordKindInfo &info(RecordKind kind);
-std::span<const RecordKindInfo> all();
+// Every kind's descriptor, in the order of RecordKind.
+std::span<const RecordKindInfo *const> all();
 // The kind behind the main window's detail tab 1..9; null for another number.
 const RecordKindInfo *ofTab(int tab);
 constexpr int kDetailTabs = 9;
-
-void setEditWindow(RecordKind kind, EditWindowFactory factory);
-// Null when no subsystem registered a window for the kind.
-const EditWindowFactory &editWindow(RecordKind kind);
 } // namespace RecordCatalogue

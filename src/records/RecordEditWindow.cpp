@@ -21,7 +21,7 @@ const char *controlOf(const RecordField &f, bool listControls) { return listCont
 QList<FormFields::Binding> bindingsOf(const RecordKindInfo &kind, bool listControls)
 {
     QList<FormFields::Binding> out;
-    for (const RecordField &f : kind.fields)
+    for (const RecordField &f : kind.edit.fields)
         if (*f.control)
             out.append(FormFields::Binding(f.column, controlOf(f, listControls)));
     return out;
@@ -53,7 +53,7 @@ void fillCodeList(QComboBox *box, const RecordField &field)
 } // namespace
 
 RecordEditWindow::RecordEditWindow(const RecordKindInfo &kind, QWidget *parent, bool listControls)
-    : QDialog(parent), m_kind(kind), m_listControls(listControls), m_caption(QString::fromUtf8(kind.editCaption)),
+    : QDialog(parent), m_kind(kind), m_listControls(listControls), m_caption(QString::fromUtf8(kind.edit.caption)),
       m_fields(std::make_unique<FormFields>(this, bindingsOf(kind, listControls)))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -65,7 +65,7 @@ void RecordEditWindow::setUpBase(const Controls &controls)
 {
     m_controls = controls;
     const QByteArray name = objectName().toLatin1();
-    for (const RecordField &f : m_kind.fields) {
+    for (const RecordField &f : m_kind.edit.fields) {
         if (!*f.control)
             continue;
         const char *control = controlOf(f, m_listControls);

@@ -21,7 +21,7 @@ QSqlDatabase RecordEditor::database() const { return Database::connection(m_conn
 QVariantMap RecordEditor::emptyFields(const RecordKindInfo &kind)
 {
     QVariantMap f;
-    for (const RecordField &field : kind.fields) {
+    for (const RecordField &field : kind.edit.fields) {
         const QString c = QString::fromLatin1(field.column);
         switch (field.type) {
         case FieldType::Date:
@@ -45,7 +45,7 @@ QVariantMap RecordEditor::emptyFields(const RecordKindInfo &kind)
 QVariantMap RecordEditor::fieldsFrom(const std::function<QVariant(const QString &column)> &value) const
 {
     QVariantMap f;
-    for (const RecordField &field : m_kind.fields) {
+    for (const RecordField &field : m_kind.edit.fields) {
         const QString c = QString::fromLatin1(field.column);
         const QVariant v = value(c);
         switch (field.type) {
@@ -96,7 +96,7 @@ QVariant RecordEditor::storedValue(const QString &column, const QVariant &value)
 QVariantMap RecordEditor::storedValues(const QVariantMap &fields) const
 {
     QVariantMap out;
-    for (const RecordField &field : m_kind.fields) {
+    for (const RecordField &field : m_kind.edit.fields) {
         const QString c = QString::fromLatin1(field.column);
         if (fields.contains(c))
             out.insert(c, storedValue(c, fields.value(c)));
@@ -133,7 +133,7 @@ std::optional<SaveResult> RecordEditor::checkUnchanged(QSqlDatabase &db) const
 
 std::optional<SaveResult> RecordEditor::checkLengths(const QVariantMap &fields) const
 {
-    for (const RecordField &f : m_kind.fields) {
+    for (const RecordField &f : m_kind.edit.fields) {
         const QString column = QString::fromLatin1(f.column);
         const int max = m_kind.maxLength(column);
         if (max > 0 && fields.contains(column) && storedValue(column, fields.value(column)).toString().size() > max)

@@ -88,45 +88,35 @@ QStringList RecordListConfig::valueKindCaptions() const
     return out;
 }
 
-QString RecordListConfig::layoutToLoad() const
-{
-    return QString::fromLatin1(*loadLayout ? loadLayout : info().listLayout);
-}
-
-QString RecordListConfig::layoutToSave() const { return *saveLayout ? QString::fromLatin1(saveLayout) : layoutToLoad(); }
-
 QString RecordListConfig::listExportTitle() const
 {
-    return QString::fromUtf8(*exportTitle ? exportTitle : info().exportTitle);
+    return QString::fromUtf8(*core.exportTitle ? core.exportTitle : info().exportTitle);
 }
 
 QStringList RecordListConfig::emptyDates() const
 {
     QStringList out = info().emptyDates();
-    for (const char *f : emptyDateFields)
-        if (!out.contains(QString::fromLatin1(f), Qt::CaseInsensitive))
-            out.append(QString::fromLatin1(f));
-    // the date the list is filtered on is a record date that may be empty
-    const QString dateField = QString::fromLatin1(dateColumn).section(QLatin1Char('.'), -1);
-    if (!dateField.isEmpty() && !out.contains(dateField, Qt::CaseInsensitive))
-        out.append(dateField);
+    for (const QString &f : core.emptyDates())
+        if (!out.contains(f, Qt::CaseInsensitive))
+            out.append(f);
     return out;
 }
 
 BoundStatement RecordListFilter::statement(const RecordListConfig &config) const
 {
     // a condition on the customer that no record without one can meet
-    bool customerCondition = scopeLimitsCustomers(QString::fromLatin1(config.scopeColumn));
+    const ListCore &core = config.core;
+    bool customerCondition = scopeLimitsCustomers(QString::fromLatin1(core.scopeColumn));
     if (searchField >= 0 && searchField < config.searchFieldCount() && !Sql::trimmedText(searchText).isEmpty()) {
         const QStringList columns = splitColumns(config.searchField(searchField).columns);
         customerCondition = customerCondition || std::all_of(columns.begin(), columns.end(), isCustomerColumn);
     }
     if (valueChosen && !Sql::trimmedText(value).isEmpty() && valueKind >= 0 && valueKind < config.valueKindCount())
         customerCondition = customerCondition || isCustomerColumn(QString::fromLatin1(config.valueKind(valueKind).column));
-    FilterBuilder b(QString::fromUtf8(customerCondition && *config.customerFirstSql ? config.customerFirstSql : config.baseSql));
-    b.addSalespersonScope(QString::fromLatin1(config.scopeColumn));
-    if (*config.dateColumn)
-        b.addDateRange(QString::fromLatin1(config.dateColumn), dates);
+    FilterBuilder b(core.baseSql(customerCondition));
+    b.addSalespersonScope(QString::fromLatin1(core.scopeColumn));
+    if (*core.dateColumn)
+        b.addDateRange(QString::fromLatin1(core.dateColumn), dates);
     if (searchField >= 0 && searchField < config.searchFieldCount()) {
         const SearchField f = config.searchField(searchField);
         b.addText(splitColumns(f.columns), searchText, f.match);
@@ -135,5 +125,5 @@ BoundStatement RecordListFilter::statement(const RecordListConfig &config) const
         const ValueListKind k = config.valueKind(valueKind);
         b.addText(QString::fromLatin1(k.column), value, TextMatch::Equal);
     }
-    return b.statement(QString::fromLatin1(config.orderBy));
+    return b.statement(QString::fromLatin1(core.orderBy));
 }

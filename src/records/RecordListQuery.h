@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ListCore.h"
 #include "RecordCatalogue.h"
 #include "RecordFilter.h"
+#include "platform/CommandBar.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,46 +42,34 @@ struct ValueListKind
     BoundStatement sourceStatement() const;
 };
 
-// Everything that differs between the list windows of the record kinds:
-// one constant of this type per window.
+// The list facet of a kind: the list window over all customers, what it
+// reads and shows (its core), how it is searched and what its tool bar holds.
 struct RecordListConfig
 {
     RecordKind kind;
-    const char *name;    // the window's object name (its class name)
-    const char *caption; // window caption
-    // "select ... where (1=1) " with the joins the columns need
-    const char *baseSql;
-    // The same list read from the customers first, for when a condition on
-    // the customer ("c.") leaves out records without one: a name search then
-    // need not visit every record of the date range. Empty: baseSql always.
-    const char *customerFirstSql = "";
-    const char *orderBy = "";
-    // The column of the date pair ("lx.F_date"); no date pair when empty.
-    const char *dateColumn = "";
-    const char *dateCaption = "日期：自";
+    ListCore core;
     bool datesTickedAtStart = true;
     // The six customer search fields and value kinds come first.
     bool customerFields = true;
     std::span<const SearchField> searchFields = {};
     std::span<const ValueListKind> valueKinds = {};
-    std::span<const RecordColumn> columns = {};          // empty: the kind's columns
-    std::span<const char *const> emptyDateFields = {};   // shown blank when empty
-    const char *scopeColumn = ""; // the salesperson scope applies to this column
-    const char *loadLayout = "";  // empty: the kind's list layout
-    const char *saveLayout = "";  // empty: the load layout
-    const char *exportTitle = ""; // empty: the kind's export title
-    const char *reportTemplate = ""; // "frActivityMan.fr3"; empty: the grid prints as it shows
     // The delete question, "{field}" taken from the current row.
     const char *deleteQuestion = "真的要删除当前记录吗？";
     const char *nothingToEdit = "此表为空，没有记录需要修改！";
     // Esc and the close button ask before the window closes.
     bool askBeforeExit = false;
-
     // Grid editing: 新增 and 修改 edit the rows in the grid, kept until
     // 保存 writes them together (or 取消 drops them).
     bool gridEdit = false;
+    // The tool bar; empty: the record lists' own (with 保存 and 取消 for
+    // grid editing).
+    std::span<const ToolRow> tools = {};
+    // The subsystem that owns the kind makes the window of its own (the goods
+    // master), not RecordListWindow.
+    bool ownWindow = false;
 
-    // 新增 (mode 0) and 修改 (mode 1) open the kind's list edit window.
+    // 新增 (mode 0) and 修改 (mode 1): the kind's list edit window unless a
+    // window says otherwise.
     std::function<void(RecordListWindow &list, int mode)> openEditor = {};
     // Grid editing: why the rows cannot be saved (empty when they can), and
     // the row that is about.
@@ -94,9 +84,9 @@ struct RecordListConfig
     int valueKindCount() const;
     ValueListKind valueKind(int index) const;
     QStringList valueKindCaptions() const;
-    QString layoutToLoad() const;
-    QString layoutToSave() const;
+    // The export title, the kind's own when the core has none.
     QString listExportTitle() const;
+    // The core's, with the kind's own.
     QStringList emptyDates() const;
 };
 

@@ -1,5 +1,6 @@
 #include "RecordListWindow.h"
 
+#include "KindWindows.h"
 #include "app/TdmData.h"
 #include "platform/ToolIcons.h"
 #include "platform/DataGrid.h"
@@ -24,15 +25,39 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// The record lists' tool bar.
+constexpr ToolRow kListTools[] = {
+    {CmdNew, "tbNew", "新增", "document-new", Qt::CTRL | Qt::Key_A, "Ctrl+A", Browsing, KeyScope::EvenInTextBoxes},
+    {CmdEdit, "tbEdit", "修改", "accessories-text-editor", Qt::CTRL | Qt::Key_E, "Ctrl+E", Browsing, KeyScope::EvenInTextBoxes},
+    {CmdDelete, "tbDel", "删除", "edit-delete", Qt::Key_Delete, "Delete", Browsing, KeyScope::OutsideTextBoxes},
+    {},
+    {CmdNavigation},
+    {},
+    {CmdPrint, "tbPrint", "打印", "document-print", {}, "", Browsing},
+    {CmdDesign, "tbset", "设置", "document-page-setup"},
+    {CmdExport, "tbExport", "导出", "x-office-spreadsheet", {}, "", Browsing},
+    {},
+    {CmdExit, "tbExit", "退出", "application-exit", {}, "Esc", Browsing},
+};
+// grid editing adds these after 删除
+constexpr ToolRow kGridEditTools[] = {
+    {},
+    {CmdSave, "tbSave", "保存", "document-save", Qt::CTRL | Qt::Key_S, "Ctrl+S", Editing, KeyScope::EvenInTextBoxes},
+    {CmdCancel, "tbCancel", "取消", "edit-undo", {}, "Esc", Editing},
+};
+} // namespace
+
 RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *parent)
     : GridWindow(2, parent), m_config(config)
 {
-    setObjectName(QString::fromLatin1(config.name));
-    setWindowTitle(QString::fromUtf8(config.caption));
-    setLayoutNames(config.layoutToLoad(), config.layoutToSave());
+    const ListCore &core = config.core;
+    setObjectName(QString::fromLatin1(core.name));
+    setWindowTitle(QString::fromUtf8(core.caption));
+    setLayoutNames(QString::fromLatin1(core.layout), core.layoutToSave());
     setExportTitle(config.listExportTitle());
     setPrintTitle(config.listExportTitle());
-    setReportTemplate(QString::fromLatin1(config.reportTemplate));
+    setReportTemplate(QString::fromLatin1(core.reportTemplate));
     setTitleSort(TitleSort::MemoColumnsMarkOnly);
 
     DataSet *q = QryTable();
@@ -41,39 +66,20 @@ RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *pare
         q->setReadOnly(false);
         m_session = std::make_unique<CachedEditSession>(q, config.info().tableName(), QString::fromLatin1(config.info().key));
     }
-    const auto designed = config.columns.empty() ? config.info().gridColumns() : designedGridColumns(config.columns, false);
+    const auto designed = core.columns.isEmpty() ? config.info().gridColumns() : designedGridColumns(core.columns, false);
     if (!designed.isEmpty())
         grid()->setColumns(designed);
 
     // --- the toolbar
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_A),
-            addTool(QStringLiteral("tbNew"), QStringLiteral("新增"), ToolIcons::named(QStringLiteral("document-new")),
-                    [this] { tbNewClick(); }, QStringLiteral("Ctrl+A")),
-            false);
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_E),
-            addTool(QStringLiteral("tbEdit"), QStringLiteral("修改"), ToolIcons::named(QStringLiteral("accessories-text-editor")),
-                    [this] { tbEditClick(); }, QStringLiteral("Ctrl+E")),
-            false);
-    bindKey(QKeySequence(Qt::Key_Delete),
-            addTool(QStringLiteral("tbDel"), QStringLiteral("删除"), ToolIcons::named(QStringLiteral("edit-delete")),
-                    [this] { tbDelClick(); }, QStringLiteral("Delete")),
-            true);
-    if (m_session) {
-        addToolSeparator();
-        bindKey(QKeySequence(Qt::CTRL | Qt::Key_S),
-                addTool(QStringLiteral("tbSave"), QStringLiteral("保存"), ToolIcons::named(QStringLiteral("document-save")),
-                        [this] { tbSaveClick(); }, QStringLiteral("Ctrl+S")),
-                false);
-        addTool(QStringLiteral("tbCancel"), QStringLiteral("取消"), ToolIcons::named(QStringLiteral("edit-undo")),
-                [this] { tbCancelClick(); }, QStringLiteral("Esc"));
+    if (!config.tools.empty()) {
+        addTools(config.tools);
+    } else {
+        const std::span<const ToolRow> rows(kListTools);
+        addTools(rows.first(3));
+        if (m_session)
+            addTools(kGridEditTools);
+        addTools(rows.subspan(3));
     }
-    addToolSeparator();
-    addNavigationTools();
-    addToolSeparator();
-    addOutputTools(QStringLiteral("tbPrint"), QStringLiteral("tbset"), QStringLiteral("tbExport"));
-    addToolSeparator();
-    addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), ToolIcons::named(QStringLiteral("application-exit")),
-            [this] { tbExitClick(); }, QStringLiteral("Esc"));
 
     buildFilterBar();
     buildValueList();
@@ -92,6 +98,32 @@ RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *pare
 }
 
 RecordListWindow::~RecordListWindow() = default;
+
+void RecordListWindow::runTool(int command)
+{
+    switch (command) {
+    case CmdNew:
+        tbNewClick();
+        break;
+    case CmdEdit:
+        tbEditClick();
+        break;
+    case CmdDelete:
+        tbDelClick();
+        break;
+    case CmdSave:
+        tbSaveClick();
+        break;
+    case CmdCancel:
+        tbCancelClick();
+        break;
+    case CmdExit:
+        tbExitClick();
+        break;
+    default:
+        GridWindow::runTool(command);
+    }
+}
 
 void RecordListWindow::buildFilterBar()
 {
@@ -120,9 +152,9 @@ void RecordListWindow::buildFilterBar()
     row->addWidget(textLabel);
     row->addWidget(m_searchText, 1);
 
-    if (*m_config.dateColumn) {
+    if (*m_config.core.dateColumn) {
         createDatePair(m_filterBar, m_config.datesTickedAtStart);
-        auto *fromLabel = new QLabel(QString::fromUtf8(m_config.dateCaption), m_filterBar);
+        auto *fromLabel = new QLabel(QString::fromUtf8(m_config.core.dateCaption), m_filterBar);
         fromLabel->setObjectName(QStringLiteral("lblFromDate"));
         fromLabel->setBuddy(fromDate());
         auto *toLabel = new QLabel(QStringLiteral("至"), m_filterBar);
@@ -270,6 +302,8 @@ void RecordListWindow::openEditWindow(int mode)
 {
     if (m_config.openEditor)
         m_config.openEditor(*this, mode);
+    else
+        KindWindows::open(m_config.kind, Facet::ListEdit, {.parent = this, .list = QryTable(), .mode = mode});
 }
 
 void RecordListWindow::tbNewClick()
@@ -385,12 +419,7 @@ void RecordListWindow::tbCancelClick()
 
 void RecordListWindow::setEditState(bool editing)
 {
-    for (const char *name : {"tbNew", "tbEdit", "tbDel", "tbExit", "tbPrint", "tbExport"})
-        if (QAction *a = tool(QString::fromLatin1(name)))
-            a->setEnabled(!editing);
-    for (const char *name : {"tbSave", "tbCancel"})
-        if (QAction *a = tool(QString::fromLatin1(name)))
-            a->setEnabled(editing);
+    toolBar()->setState(editing ? Editing : Browsing);
     updateDesignTool();
     m_filterBar->setEnabled(!editing);
     m_listPanel->setEnabled(!editing);

@@ -58,6 +58,7 @@ public slots:
 protected:
     void FormShow() override;
     void closeEvent(QCloseEvent *event) override;
+    void runTool(int command) override;
 
     // 新增 (mode 0) and 修改 (mode 1): the list edit window of the kind.
     virtual void openEditWindow(int mode);

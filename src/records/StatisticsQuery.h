@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListCore.h"
 #include "RecordCatalogue.h"
 #include "RecordFilter.h"
 
@@ -31,31 +32,14 @@ struct ConditionSpec
     const char *codeList = ""; // t_code.F_type of a CodeList
 };
 
-// Everything that differs between the statistics windows: one constant of
-// this type per window.
+// The statistics facet of a kind: its window over all customers, what it
+// reads and shows (its core) and the conditions of its panel.
 struct StatisticsConfig
 {
-    const char *name;    // the window's object name (its class name)
-    const char *caption; // window caption
-    // "select ... Where (1=1) " with the record joined to its customer
-    const char *baseSql;
-    // the same read from the customers first, for conditions on the customer
-    // (see RecordListConfig); empty: baseSql always
-    const char *customerFirstSql = "";
-    const char *dateColumn;           // "lx.F_date"
-    const char *dateCaption = "日期"; // before "自"
-    const char *orderBy = "";
-    const char *layout = "";
-    const char *exportTitle = "";
-    std::span<const RecordColumn> columns = {}; // as designed; sums make the footer
-    std::span<const char *const> emptyDateFields = {};
-    std::span<const ColumnFormat> formats = {};
-    const char *scopeColumn = ""; // the salesperson scope applies to this column
-    const char *reportTemplate = ""; // "frLXdetailTj.fr3"
+    ListCore core;
     // the panel's conditions in the order they apply (a member may add more)
-    std::span<const ConditionSpec> conditions = {};
-
-    QStringList emptyDates() const;
+    QVector<ConditionSpec> conditions;
+    std::span<const ColumnFormat> formats = {};
 };
 
 // One condition as the panel holds it: the column, how it matches, the text.

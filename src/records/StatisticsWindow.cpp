@@ -5,7 +5,6 @@
 #include "app/SalespersonScope.h"
 #include "app/TdmData.h"
 #include "platform/ComboRefill.h"
-#include "platform/ToolIcons.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
@@ -27,36 +26,40 @@ namespace {
 constexpr int kPairsPerRow = 4;
 } // namespace
 
+namespace {
+constexpr ToolRow kTools[] = {
+    {CmdQuery, "tbQuery", "查询", "edit-find", Qt::CTRL | Qt::Key_Q, "Ctrl+Q", 0, KeyScope::EvenInTextBoxes},
+    {},
+    {CmdNavigation},
+    {},
+    {CmdPrint, "tbPrint", "打印", "document-print"},
+    {CmdDesign, "tbSet", "设置", "document-page-setup"},
+    {CmdExport, "tbExpert", "导出", "x-office-spreadsheet"},
+    {},
+    {CmdExit, "tbExit", "退出", "application-exit", {}, "Esc"},
+};
+} // namespace
+
 StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *parent)
     : GridWindow(0, parent), m_config(config)
 {
-    setObjectName(QString::fromLatin1(config.name));
-    setWindowTitle(QString::fromUtf8(config.caption));
-    const QString layout = QString::fromLatin1(config.layout);
-    setLayoutNames(layout, layout);
-    setExportTitle(QString::fromUtf8(config.exportTitle));
-    setPrintTitle(QString::fromUtf8(*config.exportTitle ? config.exportTitle : config.caption));
+    const ListCore &core = config.core;
+    setObjectName(QString::fromLatin1(core.name));
+    setWindowTitle(QString::fromUtf8(core.caption));
+    setLayoutNames(QString::fromLatin1(core.layout), core.layoutToSave());
+    setExportTitle(QString::fromUtf8(core.exportTitle));
+    setPrintTitle(QString::fromUtf8(*core.exportTitle ? core.exportTitle : core.caption));
     setTitleSort(TitleSort::EveryColumn);
     setCountPrefix(QStringLiteral("记录数/"));
-    QryTable()->setEmptyDateFields(config.emptyDates());
+    QryTable()->setEmptyDateFields(core.emptyDates());
     bool sums = false;
-    for (const RecordColumn &c : config.columns)
+    for (const RecordColumn &c : core.columns)
         sums = sums || c.sum;
-    if (!config.columns.empty())
-        grid()->setColumns(designedGridColumns(config.columns, sums));
+    if (!core.columns.isEmpty())
+        grid()->setColumns(designedGridColumns(core.columns, sums));
 
     // --- the toolbar
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Q),
-            addTool(QStringLiteral("tbQuery"), QStringLiteral("查询"), ToolIcons::query(), [this] { tbQueryClick(); },
-                    QStringLiteral("Ctrl+Q")),
-            false);
-    addToolSeparator();
-    addNavigationTools();
-    addToolSeparator();
-    addOutputTools(QStringLiteral("tbPrint"), QStringLiteral("tbSet"), QStringLiteral("tbExpert"));
-    addToolSeparator();
-    addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), ToolIcons::named(QStringLiteral("application-exit")),
-            [this] { tbExitClick(); }, QStringLiteral("Esc"));
+    addTools(kTools);
 
     // --- the conditions: the date pair first, then the member's
     auto *box = new QGroupBox(QStringLiteral("查询条件"), this);
@@ -69,7 +72,7 @@ StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *pare
     for (int i = 0; i < kPairsPerRow; ++i)
         m_conditionGrid->setColumnStretch(i * 2 + 1, 1);
     createDatePair(box, false);
-    placeCondition(QString::fromUtf8(config.dateCaption) + QStringLiteral("  自："), fromDate(), fromDate());
+    placeCondition(QString::fromUtf8(core.dateCaption) + QStringLiteral("  自："), fromDate(), fromDate());
     placeCondition(QStringLiteral("至："), toDate(), toDate());
 
     for (const ConditionSpec &c : config.conditions) {
@@ -91,7 +94,7 @@ StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *pare
             break;
         }
     }
-    setReportTemplate(QString::fromLatin1(config.reportTemplate));
+    setReportTemplate(QString::fromLatin1(core.reportTemplate));
 
     body()->addWidget(box);
     body()->addWidget(grid(), 1);
@@ -101,6 +104,16 @@ StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *pare
 }
 
 StatisticsWindow::~StatisticsWindow() = default;
+
+void StatisticsWindow::runTool(int command)
+{
+    if (command == CmdQuery)
+        tbQueryClick();
+    else if (command == CmdExit)
+        tbExitClick();
+    else
+        GridWindow::runTool(command);
+}
 
 void StatisticsWindow::placeCondition(const QString &label, QWidget *control, QWidget *buddy)
 {

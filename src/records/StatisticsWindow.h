@@ -47,6 +47,7 @@ protected:
                       std::function<QString()> text);
 
     void FormShow() override;
+    void runTool(int command) override;
 
 private:
     void placeCondition(const QString &label, QWidget *control, QWidget *buddy);

@@ -185,10 +185,8 @@ void TDLGcltRecXZ::FormShow()
     m_name->setFocus();
 }
 
-std::optional<QVariantMap> TDLGcltRecXZ::PickCustomer(int kind)
+std::optional<QVariantMap> TDLGcltRecXZ::PickCustomer()
 {
-    if (kind < SalesBill || kind > SalesQuery)
-        return std::nullopt;
     if (execModal(this) != QDialog::Accepted || !QryTable()->isOpen() || QryTable()->currentRow() < 0)
         return std::nullopt;
     return QryTable()->currentRecord();

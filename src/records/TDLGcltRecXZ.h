@@ -34,18 +34,12 @@ class TDLGcltRecXZ : public GridWindow
 {
     Q_OBJECT
 public:
-    // Who asks: the sales bill window (0), the list edit windows of
-    // activities (1), quotations (2), contracts (3), visits (4) and
-    // complaints (5), the sales query (6).
-    enum PickKind { SalesBill = 0, Activity, Quotation, Contract, Visit, Complaint, SalesQuery };
-
     explicit TDLGcltRecXZ(QWidget *parent = nullptr);
     ~TDLGcltRecXZ() override;
 
     // Shows the picker; the chosen customer's row of t_client (see field()),
-    // or nothing when cancelled, when nothing was listed, or for an unknown
-    // kind.
-    std::optional<QVariantMap> PickCustomer(int kind);
+    // or nothing when cancelled or when nothing was listed.
+    std::optional<QVariantMap> PickCustomer();
     // A field of a picked row, its name matched without regard to case.
     static QVariant field(const QVariantMap &row, const QString &name);
 

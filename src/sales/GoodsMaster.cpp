@@ -1,6 +1,7 @@
 #include "GoodsMaster.h"
 
 #include "app/CodeNumbering.h"
+#include "records/RecordListQuery.h"
 #include "app/GoodsCodes.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
@@ -31,7 +32,7 @@ namespace Goods {
 
 BoundStatement listStatement(const QString &category, const QString &text)
 {
-    FilterBuilder b(QStringLiteral("select * from t_goods where (1=1) "));
+    FilterBuilder b(RecordCatalogue::info(RecordKind::Goods).list->core.sql);
     b.addText(QStringLiteral("F_type"), category, TextMatch::Prefix);
     b.addText({QStringLiteral("F_code"), QStringLiteral("F_name"), QStringLiteral("F_memo1")}, text, TextMatch::Anywhere);
     return b.statement(QStringLiteral("F_code"));
@@ -41,7 +42,7 @@ BoundStatement pickStatement(const QString &category, const QString &text, const
 {
     // codes added in this run, as bound values; an empty code is never
     // noted, so no NULL can turn the whole list empty
-    QString base = QStringLiteral("select * from t_goods where (1=1) ");
+    QString base = RecordCatalogue::info(RecordKind::Goods).list->core.sql;
     QVariantMap params;
     QStringList marks;
     for (const QString &code : excluded) {
@@ -164,7 +165,7 @@ QVariantMap GoodsEditor::currentFields()
     if (isEditMode()) {
         // as stored, NULLs included, to tell another workstation's change
         QVariantMap stored;
-        for (const RecordField &f : kind().fields)
+        for (const RecordField &f : kind().edit.fields)
             stored.insert(QString::fromLatin1(f.column), value(QString::fromLatin1(f.column)));
         remember(m_list->keyOf(m_list->currentRow()), stored);
     }

@@ -77,7 +77,7 @@ QVector<DataGridColumn> lineColumns()
 QList<FormFields::Binding> headerBindings()
 {
     QList<FormFields::Binding> b;
-    for (const RecordField &f : RecordCatalogue::info(RecordKind::SalesBill).fields)
+    for (const RecordField &f : RecordCatalogue::info(RecordKind::SalesBill).edit.fields)
         b.append(FormFields::Binding(f.column, f.control));
     return b;
 }

@@ -13,8 +13,9 @@
 #include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/ToolIcons.h"
+#include "platform/CommandBar.h"
 #include "records/RecordEditWindow.h"
+#include "records/kinds/Kinds.h"
 #include "records/TDLGcltRecXZ.h"
 #include "reports/ReportService.h"
 
@@ -31,12 +32,24 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kBills = QStringLiteral(
-    "Select xs.F_ID,xs.F_cltID,xs.F_code,xs.F_OLDcode,xs.F_FHemp, xs.F_FHdate,xs.F_SHemp,xs.F_SHdate,xs.F_SHaddress,"
-    "xs.F_SHphone,xs.F_FHfilePath, xs.F_memo1,xs.F_operName,xs.F_totalPrice,xs.F_date, c.F_code as F_CLTcode,"
-    "c.F_name as F_CLTname from t_XSrec as xs Left join t_client as c on xs.F_cltID = c.F_cltID ");
-const QString kLines = QStringLiteral("select * from t_XSdetail where F_code = :code order by F_ID");
 const QString kLayout = QStringLiteral("outxiaoshoudeptgl");
+enum BillCommand { CmdPrintForm = CmdOwn, CmdDesignForm };
+// Ctrl+A, Ctrl+E and Ctrl+S enter, change and save a bill; Esc cancels the
+// bill being entered, or closes the window; Delete deletes the bill shown.
+constexpr ToolRow kTools[] = {
+    {CmdNew, "tbNew", "新增", "document-new", Qt::CTRL | Qt::Key_A, "Ctrl+A", Browsing, KeyScope::EvenInTextBoxes},
+    {CmdEdit, "tbEdit", "修改", "accessories-text-editor", Qt::CTRL | Qt::Key_E, "Ctrl+E", Browsing, KeyScope::EvenInTextBoxes},
+    {CmdDelete, "tbDel", "删除", "edit-delete", Qt::Key_Delete, "Delete", Browsing, KeyScope::OutsideTextBoxes},
+    {CmdFirst, "tbFirst", "首项", "go-first"},
+    {CmdPrior, "tbPrior", "前项", "go-previous"},
+    {CmdNext, "tbNext", "后项", "go-next"},
+    {CmdLast, "tbLast", "末项", "go-last"},
+    {CmdSave, "tbSave", "保存", "document-save", Qt::CTRL | Qt::Key_S, "Ctrl+S", Editing, KeyScope::EvenInTextBoxes},
+    {CmdCancel, "tbCancel", "取消", "edit-undo", Qt::Key_Escape, "Esc", Editing},
+    {CmdPrintForm, "tbPrint", "打印", "document-print", {}, "", Browsing},
+    {CmdDesignForm, "tbSet", "设置", "preferences-system", {}, "", Browsing},
+    {CmdExit, "tbExit", "退出", "application-exit", Qt::Key_Escape, "Esc", Browsing},
+};
 } // namespace
 
 TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
@@ -48,7 +61,7 @@ TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
     m_main->setObjectName(QStringLiteral("QryMain"));
     m_main->setEmptyDateFields({QStringLiteral("F_SHdate")});
     m_detail->setObjectName(QStringLiteral("QryDetail"));
-    m_detail->setSql(kLines);
+    m_detail->setSql(SalesBillSql::lines());
     m_detail->setUpdateTable(QStringLiteral("t_XSdetail"));
     m_detail->setCachedUpdates(true);
     SalesBill::keepLineAmounts(m_detail);
@@ -56,42 +69,28 @@ TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
     // only the bills of the customers the operator may see
     QVariantMap scope;
     const QString where = SalespersonScope::whereFragment(QStringLiteral("c.F_empName"), &scope);
-    m_main->setSql(kBills + QStringLiteral("Where xs.F_date = :day ") + where + QStringLiteral("Order By xs.F_Code"));
-    m_printed->setSql(kBills + QStringLiteral("Where xs.F_ID = :id ") + where);
+    m_main->setSql(SalesBillSql::bills() + QStringLiteral("Where xs.F_date = :day ") + where + QStringLiteral("Order By xs.F_Code"));
+    m_printed->setSql(SalesBillSql::bills() + QStringLiteral("Where xs.F_ID = :id ") + where);
     for (auto it = scope.cbegin(); it != scope.cend(); ++it) {
         m_main->setParam(it.key(), it.value());
         m_printed->setParam(it.key(), it.value());
     }
 
     auto *outer = new QVBoxLayout(this);
-    m_toolBar = new QWidget(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *tools = new QHBoxLayout(m_toolBar);
-    tools->setContentsMargins(0, 0, 0, 0);
-    tools->setSpacing(2);
+    m_toolBar = new CommandBar(this, [this](int command) { runTool(command); });
+    m_toolBar->addRows(kTools);
     outer->addWidget(m_toolBar);
-    connect(addTool("tbNew", QStringLiteral("新增"), "document-new"), &QToolButton::clicked, this, &TFrmOutXiaoshouDeptGl::tbNewClick);
-    connect(addTool("tbEdit", QStringLiteral("修改"), "accessories-text-editor"), &QToolButton::clicked, this,
-            &TFrmOutXiaoshouDeptGl::tbEditClick);
-    connect(addTool("tbDel", QStringLiteral("删除"), "edit-delete"), &QToolButton::clicked, this, &TFrmOutXiaoshouDeptGl::tbDelClick);
-    connect(addTool("tbFirst", QStringLiteral("首项"), "go-first"), &QToolButton::clicked, this, &TFrmOutXiaoshouDeptGl::tbFirstClick);
-    connect(addTool("tbPrior", QStringLiteral("前项"), "go-previous"), &QToolButton::clicked, this, &TFrmOutXiaoshouDeptGl::tbPriorClick);
-    connect(addTool("tbNext", QStringLiteral("后项"), "go-next"), &QToolButton::clicked, this, &TFrmOutXiaoshouDeptGl::tbNextClick);
-    connect(addTool("tbLast", QStringLiteral("末项"), "go-last"), &QToolButton::clicked, this, &TFrmOutXiaoshouDeptGl::tbLastClick);
-    connect(addTool("tbSave", QStringLiteral("保存"), "document-save"), &QToolButton::clicked, this, &TFrmOutXiaoshouDeptGl::tbSaveClick);
-    connect(addTool("tbCancel", QStringLiteral("取消"), "edit-undo"), &QToolButton::clicked, this, &TFrmOutXiaoshouDeptGl::tbCancelClick);
+    // 打印 and 设置 offer the three forms of the bill
     const struct
     {
-        const char *tool, *icon, *caption;
+        int command;
         const char *items[3][2];
         bool print;
-    } menus[] = {{"tbPrint", "document-print", "打印",
-                  {{"nPrint1", "打印销售出库单"}, {"nPrint2", "打印销售出库单(A4)"}, {"nPrint3", "打印销售出库单(不含单价和金额)"}}, true},
-                 {"tbSet", "preferences-system", "设置",
-                  {{"nSet1", "设置销售出库单"}, {"nSet2", "设置销售出库单(A4)"}, {"nSet3", "设置销售出库单(不含单价和金额)"}}, false}};
+    } menus[] = {{CmdPrintForm, {{"nPrint1", "打印销售出库单"}, {"nPrint2", "打印销售出库单(A4)"}, {"nPrint3", "打印销售出库单(不含单价和金额)"}}, true},
+                 {CmdDesignForm, {{"nSet1", "设置销售出库单"}, {"nSet2", "设置销售出库单(A4)"}, {"nSet3", "设置销售出库单(不含单价和金额)"}}, false}};
     for (const auto &m : menus) {
-        QToolButton *b = addTool(m.tool, QString::fromUtf8(m.caption), m.icon);
-        auto *menu = new QMenu(b);
+        QAction *tool = m_toolBar->action(m.command);
+        auto *menu = new QMenu(this);
         for (int i = 0; i < 3; ++i) {
             QAction *a = menu->addAction(QString::fromUtf8(m.items[i][1]));
             a->setObjectName(QString::fromLatin1(m.items[i][0]));
@@ -99,20 +98,22 @@ TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
             const bool print = m.print;
             connect(a, &QAction::triggered, this, [this, suffix, print] { print ? PrintBill(suffix) : DesignBill(suffix); });
         }
-        b->setMenu(menu);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-        connect(b, &QToolButton::clicked, this, [this, print = m.print] { print ? PrintBill(QString()) : DesignBill(QString()); });
+        if (auto *b = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(tool))) {
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     }
-    connect(addTool("tbExit", QStringLiteral("退出"), "application-exit"), &QToolButton::clicked, this, &QDialog::reject);
-    tools->addStretch();
+    auto *stretch = new QWidget(m_toolBar);
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(stretch);
     auto *dateLabel = new QLabel(QStringLiteral("日  期："), m_toolBar);
     m_date = new DatePicker(m_toolBar);
     m_date->setObjectName(QStringLiteral("dtpXzDate"));
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_date->setDate(QDate::currentDate());
     dateLabel->setBuddy(m_date);
-    tools->addWidget(dateLabel);
-    tools->addWidget(m_date);
+    m_toolBar->addWidget(dateLabel);
+    m_toolBar->addWidget(m_date);
     connect(m_date, &DatePicker::changed, this, [this] {
         if (m_shown)
             LoadDay();
@@ -185,25 +186,53 @@ TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
     });
 
     EnterAsTab::install(this);
-    qApp->installEventFilter(this);
     resize(1000, 640);
 }
 
 TFrmOutXiaoshouDeptGl::~TFrmOutXiaoshouDeptGl() = default;
 
-QToolButton *TFrmOutXiaoshouDeptGl::addTool(const char *name, const QString &caption, const char *icon)
+void TFrmOutXiaoshouDeptGl::runTool(int command)
 {
-    auto *b = new QToolButton(m_toolBar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setIcon(ToolIcons::named(QString::fromLatin1(icon)));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(52);
-    b->setFocusPolicy(Qt::TabFocus);
-    static_cast<QHBoxLayout *>(m_toolBar->layout())->addWidget(b);
-    return b;
+    switch (command) {
+    case CmdNew:
+        tbNewClick();
+        break;
+    case CmdEdit:
+        tbEditClick();
+        break;
+    case CmdDelete:
+        tbDelClick();
+        break;
+    case CmdFirst:
+        tbFirstClick();
+        break;
+    case CmdPrior:
+        tbPriorClick();
+        break;
+    case CmdNext:
+        tbNextClick();
+        break;
+    case CmdLast:
+        tbLastClick();
+        break;
+    case CmdSave:
+        tbSaveClick();
+        break;
+    case CmdCancel:
+        tbCancelClick();
+        break;
+    case CmdPrintForm:
+        PrintBill(QString());
+        break;
+    case CmdDesignForm:
+        DesignBill(QString());
+        break;
+    case CmdExit:
+        reject();
+        break;
+    default:
+        break;
+    }
 }
 
 void TFrmOutXiaoshouDeptGl::setListDate(const QDate &day)
@@ -273,7 +302,7 @@ void TFrmOutXiaoshouDeptGl::loadLines(const QString &code)
 {
     m_detail->cancelUpdates();
     // no bill: NULL, which no line's number equals
-    m_detail->setParam(QStringLiteral("code"), code.trimmed().isEmpty() ? QVariant() : QVariant(code));
+    m_detail->setParam(QStringLiteral("F_code"), code.trimmed().isEmpty() ? QVariant() : QVariant(code));
     if (!m_detail->reopen())
         ShowMess(Msg::OperationFailed(), MessError);
 }
@@ -283,10 +312,7 @@ void TFrmOutXiaoshouDeptGl::loadLines(const QString &code)
 void TFrmOutXiaoshouDeptGl::setEditMode(bool editing)
 {
     m_editing = editing;
-    for (const char *name : {"tbNew", "tbEdit", "tbDel", "tbPrint", "tbSet", "tbExit"})
-        m_toolBar->findChild<QToolButton *>(QString::fromLatin1(name))->setEnabled(!editing);
-    for (const char *name : {"tbSave", "tbCancel"})
-        m_toolBar->findChild<QToolButton *>(QString::fromLatin1(name))->setEnabled(editing);
+    m_toolBar->setState(editing ? Editing : Browsing);
     m_date->setEnabled(!editing);
     m_form->header()->setEnabled(editing);
     m_form->lower()->setEnabled(editing);
@@ -303,10 +329,10 @@ void TFrmOutXiaoshouDeptGl::enableNavigation()
     const bool any = !m_editing && !m_main->isEmpty();
     const bool atFirst = m_main->currentRow() <= 0;
     const bool atLast = m_main->currentRow() >= m_main->recordCount() - 1;
-    m_toolBar->findChild<QToolButton *>(QStringLiteral("tbFirst"))->setEnabled(any && !atFirst);
-    m_toolBar->findChild<QToolButton *>(QStringLiteral("tbPrior"))->setEnabled(any && !atFirst);
-    m_toolBar->findChild<QToolButton *>(QStringLiteral("tbNext"))->setEnabled(any && !atLast);
-    m_toolBar->findChild<QToolButton *>(QStringLiteral("tbLast"))->setEnabled(any && !atLast);
+    m_toolBar->action(int(CmdFirst))->setEnabled(any && !atFirst);
+    m_toolBar->action(int(CmdPrior))->setEnabled(any && !atFirst);
+    m_toolBar->action(int(CmdNext))->setEnabled(any && !atLast);
+    m_toolBar->action(int(CmdLast))->setEnabled(any && !atLast);
 }
 
 // ------------------------------------------------------------- commands
@@ -479,7 +505,7 @@ void TFrmOutXiaoshouDeptGl::cbeCLTcodeButtonClick()
     if (!m_editing)
         return;
     TDLGcltRecXZ picker(this);
-    if (const std::optional<QVariantMap> row = picker.PickCustomer(0))
+    if (const std::optional<QVariantMap> row = picker.PickCustomer())
         m_form->setCustomer(TDLGcltRecXZ::field(*row, QStringLiteral("F_cltID")).toInt(),
                             TDLGcltRecXZ::field(*row, QStringLiteral("F_code")).toString(),
                             TDLGcltRecXZ::field(*row, QStringLiteral("F_name")).toString());
@@ -514,62 +540,6 @@ void TFrmOutXiaoshouDeptGl::DesignBill(const QString &suffix)
     if (m_editing)
         return;
     ReportService::design(billJob(suffix), this);
-}
-
-// ------------------------------------------------------------- keys
-
-// The window sees its keys before its controls.
-bool TFrmOutXiaoshouDeptGl::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this)
-        return QDialog::eventFilter(watched, event);
-    auto *ke = static_cast<QKeyEvent *>(event);
-    const auto clickIfEnabled = [this](const char *name) {
-        QToolButton *b = m_toolBar->findChild<QToolButton *>(QString::fromLatin1(name));
-        if (!b || !b->isEnabled())
-            return false;
-        b->click();
-        return true;
-    };
-    const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::ControlModifier) {
-        const char *name = ke->key() == Qt::Key_A ? "tbNew" : ke->key() == Qt::Key_E ? "tbEdit" : ke->key() == Qt::Key_S ? "tbSave" : nullptr;
-        if (name && clickIfEnabled(name))
-            return true;
-    }
-    // Esc in the lines grid first ends the cell; the grid passes it on otherwise
-    QWidget *focus = QApplication::focusWidget();
-    const bool inGrid = focus && (focus == m_form->grid() || m_form->grid()->isAncestorOf(focus));
-    if (ke->key() == Qt::Key_Escape && mods == Qt::NoModifier && !inGrid) {
-        escape();
-        return true;
-    }
-    // Delete in a text box or a cell is the box's own key
-    const bool inText = focus && (focus->inherits("QLineEdit") || focus->inherits("QPlainTextEdit") || focus->inherits("QAbstractSpinBox"));
-    if (ke->key() == Qt::Key_Delete && mods == Qt::NoModifier && !inText && clickIfEnabled("tbDel"))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFrmOutXiaoshouDeptGl::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        escape();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-// Esc cancels the bill being entered, or closes the window.
-void TFrmOutXiaoshouDeptGl::escape()
-{
-    for (const char *name : {"tbCancel", "tbExit"}) {
-        QToolButton *b = m_toolBar->findChild<QToolButton *>(QString::fromLatin1(name));
-        if (b && b->isEnabled()) {
-            b->click();
-            return;
-        }
-    }
 }
 
 void TFrmOutXiaoshouDeptGl::closeEvent(QCloseEvent *event)

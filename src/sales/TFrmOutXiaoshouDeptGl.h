@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+class CommandBar;
 class DataSet;
 class DatePicker;
 class QAction;
@@ -56,8 +57,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormShow();
@@ -67,8 +66,7 @@ private:
     void setEditMode(bool editing);
     void enableNavigation();
     void cbeCLTcodeButtonClick();
-    void escape();
-    QToolButton *addTool(const char *name, const QString &caption, const char *icon);
+    void runTool(int command);
 
     DataSet *m_main;
     DataSet *m_detail;
@@ -76,7 +74,7 @@ private:
     SalesBillForm *m_form;
     SalesBillEditor m_editor;
     DatePicker *m_date;
-    QWidget *m_toolBar;
+    CommandBar *m_toolBar;
     QPushButton *m_button1;
     QPushButton *m_button2;
     QAction *m_actAdd;

@@ -1,6 +1,7 @@
 #include "TfrmGoodGL.h"
 
 #include "GoodsMaster.h"
+#include "records/RecordListQuery.h"
 #include "TfrmGoodEdit.h"
 #include "app/AppMessages.h"
 #include "app/TdmData.h"
@@ -9,7 +10,6 @@
 #include "platform/DataSet.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
-#include "platform/ToolIcons.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,39 +17,19 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-}
-
 TfrmGoodGL::TfrmGoodGL(QWidget *parent) : GridWindow(2, parent)
 {
-    const RecordKindInfo &kind = RecordCatalogue::info(RecordKind::Goods);
-    setObjectName(QStringLiteral("TfrmGoodGL"));
-    setWindowTitle(QStringLiteral("货品资料设置"));
-    setLayoutNames(QString::fromLatin1(kind.listLayout), {});
-    setExportTitle(QString::fromUtf8(kind.exportTitle));
-    setPrintTitle(QString::fromUtf8(kind.exportTitle));
-    setReportTemplate(QString::fromLatin1(kind.templates.front()));
+    const RecordListConfig &list = *RecordCatalogue::info(RecordKind::Goods).list;
+    const ListCore &core = list.core;
+    setObjectName(QString::fromLatin1(core.name));
+    setWindowTitle(QString::fromUtf8(core.caption));
+    setLayoutNames(QString::fromLatin1(core.layout), core.layoutToSave());
+    setExportTitle(list.listExportTitle());
+    setPrintTitle(list.listExportTitle());
+    setReportTemplate(QString::fromLatin1(core.reportTemplate));
     setTitleSort(TitleSort::EveryColumn);
-    grid()->setColumns(kind.gridColumns());
-
-    const auto key = [this](const char *name, const QString &text, const char *icon, void (TfrmGoodGL::*slot)(),
-                            Qt::Key k) {
-        QAction *a = addTool(QString::fromLatin1(name), text, ToolIcons::named(QString::fromLatin1(icon)), [this, slot] { (this->*slot)(); });
-        bindKey(QKeySequence(k), a, false);
-    };
-    key("sbFind", QStringLiteral("查询(F8)"), "edit-find", &TfrmGoodGL::RefreshList, Qt::Key_F8);
-    addToolSeparator();
-    key("sbAdd", QStringLiteral("添加(F2)"), "document-new", &TfrmGoodGL::sbAddClick, Qt::Key_F2);
-    key("sbEdit", QStringLiteral("修改(F3)"), "accessories-text-editor", &TfrmGoodGL::sbEditClick, Qt::Key_F3);
-    key("sbDel", QStringLiteral("删除(F4)"), "edit-delete", &TfrmGoodGL::sbDelClick, Qt::Key_F4);
-    key("sbCopy", QStringLiteral("复制(F5)"), "edit-copy", &TfrmGoodGL::sbCopyClick, Qt::Key_F5);
-    addToolSeparator();
-    addNavigationTools();
-    addToolSeparator();
-    addOutputTools(QStringLiteral("sbPrint"), QStringLiteral("sbSet"), QStringLiteral("sbExport"));
-    addToolSeparator();
-    addTool(QStringLiteral("sbClose"), QStringLiteral("关闭"), ToolIcons::named(QStringLiteral("application-exit")),
-            [this] { sbCloseClick(); });
+    grid()->setColumns(designedGridColumns(core.columns, false));
+    addTools(list.tools);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
@@ -95,6 +75,32 @@ TfrmGoodGL::TfrmGoodGL(QWidget *parent) : GridWindow(2, parent)
 }
 
 TfrmGoodGL::~TfrmGoodGL() = default;
+
+void TfrmGoodGL::runTool(int command)
+{
+    switch (command) {
+    case CmdFind:
+        RefreshList();
+        break;
+    case CmdNew:
+        sbAddClick();
+        break;
+    case CmdEdit:
+        sbEditClick();
+        break;
+    case CmdDelete:
+        sbDelClick();
+        break;
+    case CmdCopy:
+        sbCopyClick();
+        break;
+    case CmdExit:
+        sbCloseClick();
+        break;
+    default:
+        GridWindow::runTool(command);
+    }
+}
 
 void TfrmGoodGL::FormShow()
 {

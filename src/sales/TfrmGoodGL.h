@@ -30,6 +30,7 @@ public slots:
 
 protected:
     void FormShow() override;
+    void runTool(int command) override;
 
 private:
     void openEditWindow(int mode);

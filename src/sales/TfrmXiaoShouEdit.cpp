@@ -29,7 +29,6 @@ TfrmXiaoShouEdit::TfrmXiaoShouEdit(CustomerTabHost *host, int currentTab, QWidge
       m_editor(host->saleLines(), SalesBillEditor::Checks::Shipper)
 {
     setObjectName(QStringLiteral("TfrmXiaoShouEdit"));
-    setEditCaption(QStringLiteral("销售管理"));
     m_editor.setKeepCustomer(true);
 
     auto *outer = new QVBoxLayout(this);
@@ -194,16 +193,4 @@ void TfrmXiaoShouEdit::Action2Execute()
         return;
     m_form->lineGrid()->deleteLine(QStringLiteral("真的要删除当前货品名称为“") + lines->text(QStringLiteral("F_GDname"))
                                    + QStringLiteral("”的明细记录吗？"));
-}
-
-void TfrmXiaoShouEdit::registerTabWindow()
-{
-    RecordCatalogue::setEditWindow(RecordKind::SalesBill, [](const EditRequest &request) {
-        auto *host = dynamic_cast<CustomerTabHost *>(request.workspace);
-        if (!host || !host->saleLines())
-            return;
-        TfrmXiaoShouEdit window(host, request.currentTab, request.parent);
-        DispFormPos(&window, 1);
-        window.ShowRecord(request.mode == 1 ? 1 : 0);
-    });
 }

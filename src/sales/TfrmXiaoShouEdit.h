@@ -28,9 +28,6 @@ public:
     void Action1Execute(); // 新增: an empty line
     void Action2Execute(); // 删除: the current line
 
-    // Opens the window for the sales tab; registered with the record catalogue.
-    static void registerTabWindow();
-
 protected:
     void prepare(EditMode mode) override;
     void finish(bool accepted) override;

@@ -31,7 +31,7 @@ const QStringList &ClientEditor::columns()
 {
     static const QStringList list = [] {
         QStringList l;
-        for (const RecordField &f : customers().fields)
+        for (const RecordField &f : customers().edit.fields)
             l.append(QString::fromLatin1(f.column));
         return l;
     }();

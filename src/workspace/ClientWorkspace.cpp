@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Format.h"
 #include "refdata/CategoryTree.h"
+#include "records/kinds/Kinds.h"
 #include "sales/SalesBill.h"
 
 #include <QSqlError>
@@ -13,7 +14,6 @@ namespace {
 // A customer without a number has no records: its details match nothing.
 QVariant customerNumber(const QVariant &v) { return v.toLongLong() > 0 ? v : QVariant(); }
 
-const QString kSaleLinesSql = QStringLiteral("select * from t_XSdetail where F_code = :F_code order by F_ID");
 const QString kFailed = QStringLiteral("操作失败，请检查连接...");
 } // namespace
 
@@ -44,7 +44,7 @@ ClientWorkspace::ClientWorkspace(QObject *parent) : QObject(parent)
 
     QryDetail51 = new DataSet(this);
     QryDetail51->setObjectName(QStringLiteral("QryDetail51"));
-    QryDetail51->setSql(kSaleLinesSql);
+    QryDetail51->setSql(SalesBillSql::lines());
     QryDetail51->setMaster(detail(RecordKind::SalesBill), QStringLiteral("F_code"));
     // edited in the sales edit window and saved with its bill
     QryDetail51->setCachedUpdates(true);
@@ -123,7 +123,7 @@ ClientWorkspace::Outcome ClientWorkspace::OpenDetailQueries(bool all, int curren
     const auto openBills = [&] {
         Outcome r = openDetail(bills);
         if (r && QryDetail51->isLinked() && !QryDetail51->isOpen()) {
-            QryDetail51->setSql(kSaleLinesSql);
+            QryDetail51->setSql(SalesBillSql::lines());
             r = opened(QryDetail51);
         }
         return r;
@@ -209,7 +209,7 @@ ClientWorkspace::Outcome ClientWorkspace::PrepareSaleLines(bool currentBill)
 {
     QryDetail51->detachMaster();
     QryDetail51->close();
-    QryDetail51->setSql(kSaleLinesSql);
+    QryDetail51->setSql(SalesBillSql::lines());
     // no bill: a code no bill has
     QryDetail51->setParam(QStringLiteral("F_code"),
                           currentBill ? detail(RecordKind::SalesBill)->value(QStringLiteral("F_code")) : QVariant());
@@ -220,7 +220,7 @@ ClientWorkspace::Outcome ClientWorkspace::RelinkSaleLines()
 {
     QryDetail51->cancelUpdates();
     QryDetail51->close();
-    QryDetail51->setSql(kSaleLinesSql);
+    QryDetail51->setSql(SalesBillSql::lines());
     QryDetail51->attachMaster();
     return detail(RecordKind::SalesBill)->isOpen() ? opened(QryDetail51) : Outcome();
 }
@@ -252,29 +252,7 @@ ClientWorkspace::Outcome ClientWorkspace::deleteRecord(int n)
         return opened(d);
     }
     // a sales bill goes with its lines, or not at all
-    const QString code = d->text(QStringLiteral("F_code"));
-    Transaction tr(db);
-    bool ok = tr.isActive();
-    if (!ok)
-        error = tr.error();
-    int sameCode = 0;
-    if (ok) {
-        QSqlQuery q(db);
-        ok = Sql::exec(q, QStringLiteral("select count(*) from t_XSrec where F_code = :c"), {{QStringLiteral("c"), code}}) && q.next();
-        if (ok)
-            sameCode = q.value(0).toInt();
-        else
-            error = Sql::errorText(q.lastError());
-    }
-    // lines belong to a bill number; when another bill shares it, they stay with that bill
-    if (ok && sameCode <= 1)
-        ok = Sql::execOn(db, QStringLiteral("delete from t_XSdetail where F_code = :c"), {{QStringLiteral("c"), code}}, &error);
-    if (ok)
-        ok = Sql::execOn(db, QStringLiteral("delete from t_XSrec where F_ID = :id"), {{QStringLiteral("id"), id}}, &error);
-    if (ok)
-        ok = tr.commit(&error);
-    if (!ok) {
-        tr.rollback();
+    if (!SalesBill::remove(db, id, d->text(QStringLiteral("F_code")), &error)) {
         qWarning("sales bill delete failed: %s", qPrintable(error));
         return Outcome::failed(Sql::isBusyError(error) ? Msg::DatabaseBusy() : kFailed, error);
     }

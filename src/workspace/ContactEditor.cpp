@@ -21,7 +21,7 @@ const QStringList &ContactEditor::columns()
 {
     static const QStringList list = [] {
         QStringList l;
-        for (const RecordField &f : contacts().fields)
+        for (const RecordField &f : contacts().edit.fields)
             l.append(QString::fromLatin1(f.column));
         return l;
     }();

@@ -4,6 +4,7 @@
 #include "ReportOutcome.h"
 #include "WorkspaceRecords.h"
 #include "app/TdmData.h"
+#include "records/KindWindows.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
@@ -145,14 +146,13 @@ DataGrid *DetailPanel::grid(int tab) const { return tab >= 1 && tab <= ClientWor
 bool DetailPanel::hasRecordEditor(int tab) const
 {
     const RecordKindInfo *kind = RecordCatalogue::ofTab(tab);
-    return kind && bool(RecordCatalogue::editWindow(kind->kind));
+    return kind && KindWindows::has(kind->kind, Facet::TabEdit);
 }
 
 void DetailPanel::openEditor(int tab, int mode)
 {
     if (const RecordKindInfo *kind = RecordCatalogue::ofTab(tab))
-        if (const EditWindowFactory &open = RecordCatalogue::editWindow(kind->kind))
-            open({window(), m_ws, tab, mode});
+        KindWindows::open(kind->kind, Facet::TabEdit, {.parent = window(), .workspace = m_ws, .currentTab = tab, .mode = mode});
 }
 
 // ------------------------------------------------------------- tabs
@@ -163,7 +163,7 @@ void DetailPanel::BuildDetailList()
     m_list->clear();
     for (int page = 0; page < ClientWorkspace::kTabs; ++page) {
         const RecordKindInfo &kind = *RecordCatalogue::ofTab(page + 1);
-        const QString permission = QString::fromLatin1(kind.permission);
+        const QString permission = kind.permission();
         if (!permission.isEmpty() && !visible(permission))
             continue;
         auto *item = new QListWidgetItem(ToolIcons::named(QString::fromLatin1(kind.icon)), QString::fromUtf8(kind.listCaption), m_list);

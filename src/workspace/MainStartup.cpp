@@ -1,9 +1,9 @@
 #include "MainStartup.h"
 
 #include "platform/WindowMemory.h"
-#include "records/RecordLists.h"
+#include "records/KindWindows.h"
+#include "records/RecordWindows.h"
 #include "reports/CustomerReports.h"
-#include "stats/StatisticsLists.h"
 #include "sales/SalesCommands.h"
 
 #include "TFrmMain.h"
@@ -15,9 +15,10 @@ CommandRegistry ProgramCommands()
     CommandRegistry commands;
     registerWorkspaceCommands(commands);
     registerReportCommands(commands);
-    RecordLists::registerCommands(commands);
-    StatisticsLists::registerCommands(commands);
+    // the kinds' windows, the sales subsystem's own in place of the generic ones
+    RecordWindows::registerAll();
     registerSalesCommands(commands);
+    KindWindows::registerCommands(commands);
     return commands;
 }
 

@@ -2,16 +2,16 @@
 
 #include "ClientWorkspace.h"
 #include "TfrmEmpEdit.h"
-#include "records/CustomerRecordWindow.h"
+#include "records/KindWindows.h"
+#include "records/RecordWindows.h"
 
 void registerWorkspaceEditWindows()
 {
-    RecordCatalogue::setEditWindow(RecordKind::Contact, [](const EditRequest &request) {
-        auto *ws = qobject_cast<ClientWorkspace *>(request.workspace);
+    KindWindows::add(RecordKind::Contact, Facet::TabEdit, [](const WindowRequest &r) -> std::unique_ptr<QDialog> {
+        auto *ws = qobject_cast<ClientWorkspace *>(r.workspace);
         if (!ws)
-            return;
-        TfrmEmpEdit window(ws, request.parent);
-        window.ShowRecord(request.mode);
+            return nullptr;
+        return std::make_unique<TfrmEmpEdit>(ws, r.parent);
     });
-    CustomerRecordWindows::registerTabWindows();
+    RecordWindows::registerAll();
 }

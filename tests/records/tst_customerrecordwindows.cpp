@@ -7,6 +7,8 @@
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
 #include "records/CustomerRecordWindow.h"
+#include "records/KindWindows.h"
+#include "records/RecordWindows.h"
 #include "records/CustomerTabHost.h"
 #include "records/GoodsPicking.h"
 #include "records/TDLGcltRecXZ.h"
@@ -99,6 +101,7 @@ class TestCustomerRecordWindows : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { RecordWindows::registerAll(); }
     void init() { appState() = AppState(); appState().OperName = QStringLiteral("张三"); }
 
     // Every tab window adds a record of the current customer, refuses one
@@ -146,8 +149,8 @@ private slots:
 
         // required field empty: refused, nothing written, the window stays
         s.onModal([&](QDialog *d) {
-            QCOMPARE(d->objectName(), QString::fromLatin1(info.tabEditWindow));
-            QCOMPARE(d->windowTitle(), QString::fromUtf8(info.editCaption) + QStringLiteral(" - 新增"));
+            QCOMPARE(d->objectName(), QString::fromLatin1(info.edit.tabWindow));
+            QCOMPARE(d->windowTitle(), QString::fromUtf8(info.edit.caption) + QStringLiteral(" - 新增"));
             QCOMPARE(d->findChild<QPlainTextEdit *>("Memo2")->toPlainText(), QStringLiteral("客户名称:乙公司"));
             d->findChild<QCheckBox *>("CheckBox1")->setChecked(false);
             click(d, "Button1");
@@ -160,8 +163,8 @@ private slots:
             QCOMPARE(d->result(), int(QDialog::Accepted));
         });
         {
-            CustomerRecordWindows::registerTabWindows();
-            RecordCatalogue::editWindow(k)({nullptr, nullptr, 0, 0}); // no host: nothing opens
+            RecordWindows::registerAll();
+            QVERIFY(!KindWindows::open(k, Facet::TabEdit, {})); // no host: nothing opens
             CustomerRecordWindow w(k, &host, 1);
             w.ShowRecord(0);
         }
@@ -177,7 +180,7 @@ private slots:
         // edit: another value, the customer stays
         appState().OperName = QStringLiteral("别人");
         s.onModal([&](QDialog *d) {
-            QCOMPARE(d->windowTitle(), QString::fromUtf8(info.editCaption) + QStringLiteral(" - 修改"));
+            QCOMPARE(d->windowTitle(), QString::fromUtf8(info.edit.caption) + QStringLiteral(" - 修改"));
             QVERIFY(!d->findChild<QCheckBox *>("CheckBox1")->isVisibleTo(d));
             if (control == QLatin1String("cbeGDcode")) {
                 QCOMPARE(text(d, "cbeGDcode"), QStringLiteral("G01"));
@@ -284,7 +287,7 @@ private slots:
             QCOMPARE(text(d, "edtCLTname"), QStringLiteral("甲公司"));
             click(d, "Button1");
         });
-        QVERIFY(CustomerRecordWindows::openListWindow(RecordKind::Activity, &list, nullptr, 0));
+        QVERIFY(KindWindows::open(RecordKind::Activity, Facet::ListEdit, {.list = &list, .mode = 0}));
         QCOMPARE(t.count("t_LXrec", "F_cltID = 1 and F_caption = :c", {{"c", QStringLiteral("电话")}}), 1);
         QCOMPARE(list.recordCount(), 1);
 
@@ -298,10 +301,10 @@ private slots:
             QCOMPARE(text(d, "edtEmpname"), QStringLiteral("王五"));
             click(d, "Button1");
         });
-        QVERIFY(CustomerRecordWindows::openListWindow(RecordKind::Activity, &list, nullptr, 1));
+        QVERIFY(KindWindows::open(RecordKind::Activity, Facet::ListEdit, {.list = &list, .mode = 1}));
         QCOMPARE(t.count("t_LXrec", "F_cltID = 2"), 1);
         QCOMPARE(t.count("t_LXrec"), 1);
-        QVERIFY(!CustomerRecordWindows::openListWindow(RecordKind::CustomerProduct, &list, nullptr, 0));
+        QVERIFY(!KindWindows::open(RecordKind::CustomerProduct, Facet::ListEdit, {.list = &list, .mode = 0}));
     }
 
     // Without a mouse: F4 in the code box picks the customer (a name typed,
@@ -353,7 +356,7 @@ private slots:
             QVERIFY(QApplication::focusWidget() != memo);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         });
-        QVERIFY(CustomerRecordWindows::openListWindow(RecordKind::Complaint, &list, nullptr, 0));
+        QVERIFY(KindWindows::open(RecordKind::Complaint, Facet::ListEdit, {.list = &list, .mode = 0}));
         QCOMPARE(t.count("t_TSrec", "F_cltID = 2 and F_mem1 = :m", {{"m", QStringLiteral("第一行\n第二行")}}), 1);
         s.onModal([&](QDialog *d) {
             d->show();
@@ -363,7 +366,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QCOMPARE(d->result(), int(QDialog::Rejected));
         });
-        QVERIFY(CustomerRecordWindows::openListWindow(RecordKind::Complaint, &list, nullptr, 1));
+        QVERIFY(KindWindows::open(RecordKind::Complaint, Facet::ListEdit, {.list = &list, .mode = 1}));
         QCOMPARE(t.count("t_TSrec", "F_mem1 = :m", {{"m", QStringLiteral("第一行\n第二行")}}), 1);
     }
 
@@ -442,7 +445,7 @@ private slots:
             QCOMPARE(found->recordCount(), 2);
             click(d, "BitBtn2");
         });
-        TDLGcltRecXZ().PickCustomer(1);
+        TDLGcltRecXZ().PickCustomer();
         QVERIFY(!s.hasMessages());
     }
 
@@ -528,7 +531,7 @@ private slots:
             click(d, "BitBtn1");
         });
         TDLGcltRecXZ picker;
-        const std::optional<QVariantMap> row = picker.PickCustomer(TDLGcltRecXZ::Activity);
+        const std::optional<QVariantMap> row = picker.PickCustomer();
         QVERIFY(row);
         QCOMPARE(TDLGcltRecXZ::field(*row, "F_code").toString(), visible.last());
     }
@@ -569,7 +572,7 @@ private slots:
             QCOMPARE(d->findChild<QDoubleSpinBox *>("cePrice")->value(), 3.0);
             click(d, "Button1");
         });
-        QVERIFY(CustomerRecordWindows::openListWindow(RecordKind::Quotation, &list, nullptr, 1));
+        QVERIFY(KindWindows::open(RecordKind::Quotation, Facet::ListEdit, {.list = &list, .mode = 1}));
         GoodsPicking::setPicker({});
         QCOMPARE(asked, (QStringList{QString(), QString()}));
         QCOMPARE(t.scalar("select F_type from t_BJrec").toString(), QStringLiteral("五金"));
@@ -619,7 +622,7 @@ private slots:
             DataSet records;
             records.setSql(QStringLiteral("select * from ") + RecordCatalogue::info(k).tableName() + " order by F_ID");
             QVERIFY(records.open());
-            QVERIFY(CustomerRecordWindows::openListWindow(k, &records, nullptr, 1));
+            QVERIFY(KindWindows::open(k, Facet::ListEdit, {.list = &records, .mode = 1}));
         } else {
             CustomerRecordWindow(k, &host, 1).ShowRecord(1);
         }
@@ -835,10 +838,10 @@ private slots:
             DataSet list;
             list.setSql(QStringLiteral("select * from t_LXrec"));
             shoot("Button2");
-            CustomerRecordWindows::openListWindow(k, &list, nullptr, 0);
+            KindWindows::open(k, Facet::ListEdit, {.list = &list, .mode = 0});
         }
         shoot("BitBtn2");
-        TDLGcltRecXZ().PickCustomer(1);
+        TDLGcltRecXZ().PickCustomer();
     }
 };
 

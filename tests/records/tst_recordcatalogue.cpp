@@ -1,8 +1,14 @@
 #include "records/RecordCatalogue.h"
+#include "records/RecordListQuery.h"
+#include "records/StatisticsQuery.h"
 #include "platform/DataGrid.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -18,7 +24,8 @@ private slots:
     {
         QSet<int> kinds;
         QSet<int> tabs;
-        for (const RecordKindInfo &k : RecordCatalogue::all()) {
+        for (const RecordKindInfo *kind : RecordCatalogue::all()) {
+            const RecordKindInfo &k = *kind;
             QVERIFY2(!kinds.contains(int(k.kind)), k.table);
             kinds.insert(int(k.kind));
             QCOMPARE(&RecordCatalogue::info(k.kind), &k);
@@ -50,7 +57,8 @@ private slots:
     void namesMatchTheSchema()
     {
         TestDb t;
-        for (const RecordKindInfo &k : RecordCatalogue::all()) {
+        for (const RecordKindInfo *kind : RecordCatalogue::all()) {
+            const RecordKindInfo &k = *kind;
             const QSqlRecord rec = t.db().record(k.tableName());
             QVERIFY2(!rec.isEmpty(), k.table);
             const auto has = [&](const char *column) {
@@ -72,7 +80,7 @@ private slots:
                 if (type.startsWith("VARCHAR("))
                     sizes.insert(q.value("name").toString().toLower(), type.mid(8).chopped(1).toInt());
             }
-            for (const RecordField &f : k.fields) {
+            for (const RecordField &f : k.edit.fields) {
                 QVERIFY2(has(f.column), qPrintable(QStringLiteral("%1.%2").arg(k.table, f.column)));
                 if (f.type == FieldType::Text)
                     QVERIFY2(sizes.value(QString::fromLatin1(f.column).toLower()) == f.maxLength,
@@ -80,6 +88,77 @@ private slots:
             }
             for (const char *d : k.emptyDateFields)
                 QVERIFY2(has(d), qPrintable(QStringLiteral("%1.%2").arg(k.table, d)));
+        }
+    }
+
+    // The seeded grid layouts and the shipped templates use only what the
+    // descriptors' tables and statements give: every layout a kind names is
+    // seeded, with columns of its list; every template it names is shipped,
+    // printing fields of the statement it is bound to.
+    void seedsAndTemplatesFollowTheDescriptors()
+    {
+        TestDb t;
+        // the columns a statement gives, lower case: run for no row
+        const auto columnsOf = [&t](QString sql, const QString &tail) {
+            sql.replace(QLatin1String("{dueDays}"), QLatin1String("0"));
+            QSqlQuery q(t.db());
+            QSet<QString> out;
+            if (!q.exec(sql + QStringLiteral("and 1=0 ") + tail)) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+                return out;
+            }
+            for (int i = 0; i < q.record().count(); ++i)
+                out.insert(q.record().fieldName(i).toLower());
+            return out;
+        };
+        struct Use
+        {
+            QString name;          // a layout or a template
+            QSet<QString> columns; // what it may show
+            QSet<QString> detail;  // "frxDD" of a template
+        };
+        QList<Use> layouts, templates;
+        for (const RecordKindInfo *k : RecordCatalogue::all()) {
+            const QSet<QString> table = columnsOf(QStringLiteral("select * from %1 where (1=1) ").arg(k->tableName()), {});
+            if (*k->detailLayout)
+                layouts.append({QString::fromLatin1(k->detailLayout), table, {}});
+            for (const ListCore *core : {k->list ? &k->list->core : nullptr, k->statistics ? &k->statistics->core : nullptr}) {
+                if (!core)
+                    continue;
+                const QSet<QString> columns = columnsOf(core->sql, {});
+                QVERIFY2(!columns.isEmpty(), core->name);
+                layouts.append({QString::fromLatin1(core->layout), columns, {}});
+                if (*core->reportTemplate)
+                    templates.append({QString::fromLatin1(core->reportTemplate), columns, {}});
+            }
+            for (const PrintTemplate &p : k->print)
+                templates.append({QString::fromLatin1(p.name), columnsOf(p.sql, QString::fromLatin1(p.tail)),
+                                  p.detailSql.isEmpty() ? QSet<QString>() : columnsOf(p.detailSql, QString::fromLatin1(p.detailTail))});
+        }
+        QVERIFY(layouts.size() > 15 && templates.size() > 15);
+
+        for (const Use &u : std::as_const(layouts)) {
+            QSqlQuery q(t.db());
+            QVERIFY(Sql::exec(q, QStringLiteral("select F_FieldName from cfg_Grid where F_name = :n"), {{QStringLiteral("n"), u.name}}));
+            int rows = 0;
+            for (; q.next(); ++rows)
+                QVERIFY2(u.columns.contains(q.value(0).toString().toLower()),
+                         qPrintable(QStringLiteral("%1.%2").arg(u.name, q.value(0).toString())));
+            QVERIFY2(rows > 0, qPrintable(u.name + " is not seeded"));
+        }
+        static const QRegularExpression field(QStringLiteral("(frxDM|frxDD)\\.&quot;([^&]+)&quot;|(frxDM|frxDD)\\.\"([^\"]+)\""));
+        for (const Use &u : std::as_const(templates)) {
+            QFile f(QDir(qEnvironmentVariable("KELMOR_SOURCE_DIR")).filePath(QStringLiteral("qr/") + u.name));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(u.name + " is not shipped"));
+            const QString text = QString::fromUtf8(f.readAll());
+            int fields = 0;
+            for (auto it = field.globalMatch(text); it.hasNext(); ++fields) {
+                const QRegularExpressionMatch m = it.next();
+                const bool lines = (m.captured(1) + m.captured(3)) == QLatin1String("frxDD");
+                const QString name = (m.captured(2) + m.captured(4)).toLower();
+                QVERIFY2((lines ? u.detail : u.columns).contains(name), qPrintable(u.name + ": " + name));
+            }
+            QVERIFY2(fields > 0, qPrintable(u.name));
         }
     }
 };

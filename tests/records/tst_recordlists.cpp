@@ -8,7 +8,9 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "records/RecordLists.h"
+#include "records/KindWindows.h"
+#include "records/RecordListWindow.h"
+#include "records/RecordWindows.h"
 #include "records/TDLGcltRecXZ.h"
 #include "reports/ReportService.h"
 #include "support/PreviewCapture.h"
@@ -66,8 +68,8 @@ private slots:
                 t.insert(table, {{"F_cltID", clt}, {"F_date", kToday}});
         for (RecordKind kind : {RecordKind::Activity, RecordKind::Quotation, RecordKind::Contract, RecordKind::Visit,
                                 RecordKind::Complaint}) {
-            RecordListConfig plain = *RecordLists::config(kind);
-            plain.customerFirstSql = "";
+            RecordListConfig plain = *RecordCatalogue::info(kind).list;
+            plain.core.customerFirstSql.clear();
             const auto rows = [](const BoundStatement &st) {
                 DataSet d;
                 d.setSql(st.sql);
@@ -85,13 +87,13 @@ private slots:
                 f.searchField = 0; // 客户名称
                 f.searchText = QStringLiteral("公司");
                 const QStringList expected = rows(f.statement(plain));
-                QCOMPARE(rows(f.statement(*RecordLists::config(kind))), expected);
+                QCOMPARE(rows(f.statement(*RecordCatalogue::info(kind).list)), expected);
                 QVERIFY(!expected.isEmpty() || scope == 1);
                 f.searchText.clear();
                 f.valueKind = 5; // 业 务 员
                 f.valueChosen = true;
                 f.value = QStringLiteral("张三");
-                QCOMPARE(rows(f.statement(*RecordLists::config(kind))), rows(f.statement(plain)));
+                QCOMPARE(rows(f.statement(*RecordCatalogue::info(kind).list)), rows(f.statement(plain)));
             }
             appState().EmpScopeFlag = 0;
         }
@@ -104,8 +106,11 @@ private slots:
         TestDb t;
         addData(t);
         CommandRegistry commands;
-        RecordLists::registerCommands(commands);
-        QCOMPARE(commands.codes(), (QStringList{"211", "212", "213", "215", "216"}));
+        RecordWindows::registerAll();
+        KindWindows::registerCommands(commands);
+        // each kind's list and statistics window
+        QCOMPARE(commands.codes(), (QStringList{"211", "403", "212", "404", "213", "405", "215", "407", "216", "408"}));
+        const QStringList codes{"211", "212", "213", "215", "216"};
         const QStringList names{"TfrmActivityMan", "TfrmBaoJiaMan", "TfrmHeTongMan", "TfrmHuiFangMan", "TfrmTouSuMan"};
         const QStringList captions{QStringLiteral("客户联系活动管理"), QStringLiteral("客户商品报价管理"), QStringLiteral("客户合同管理"),
                                    QStringLiteral("客户售后回访记录管理"), QStringLiteral("客户投诉反馈记录管理")};
@@ -125,7 +130,7 @@ private slots:
                 screenshot(d, names[i]);
                 d->reject();
             });
-            CommandContext c{commands.codes()[i], nullptr, nullptr};
+            CommandContext c{codes[i], nullptr, nullptr};
             QVERIFY(commands.run(c));
         }
     }
@@ -137,7 +142,7 @@ private slots:
         addData(t);
         Script s;
         {
-            TfrmActivityMan w;
+            RecordListWindow w(*RecordCatalogue::info(RecordKind::Activity).list);
             w.show();
             DataSet *q = w.QryTable();
             w.fromDate()->setChecked(false);
@@ -168,7 +173,7 @@ private slots:
         }
         // an operator who sees only his own customers sees only their records
         appState().EmpScopeFlag = 1;
-        TfrmActivityMan w;
+        RecordListWindow w(*RecordCatalogue::info(RecordKind::Activity).list);
         w.show();
         w.fromDate()->setChecked(false);
         QCOMPARE(column(w.QryTable(), "F_caption"), QStringList{QStringLiteral("拜访甲")});
@@ -181,7 +186,7 @@ private slots:
         TestDb t;
         addData(t);
         Script s;
-        TfrmActivityMan w;
+        RecordListWindow w(*RecordCatalogue::info(RecordKind::Activity).list);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DataSet *q = w.QryTable();
@@ -211,6 +216,8 @@ private slots:
         QCOMPARE(q->text("F_caption"), QStringLiteral("改过的"));
 
         // Delete in the search box deletes a character, not the record
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *search = child<QLineEdit>(&w, "Edit1");
         search->setFocus();
         QTest::keyClick(search, Qt::Key_Delete);
@@ -235,7 +242,7 @@ private slots:
         TestDb t;
         addData(t);
         Script s;
-        TfrmActivityMan w;
+        RecordListWindow w(*RecordCatalogue::info(RecordKind::Activity).list);
         w.show();
         QVERIFY(w.tool("tbset")->isEnabled());
         Rpt::PreparedReport shown;

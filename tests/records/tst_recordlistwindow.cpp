@@ -64,18 +64,18 @@ struct EditCall
 RecordListConfig activityConfig(QList<EditCall> *calls = nullptr)
 {
     RecordListConfig c{.kind = RecordKind::Activity,
-                       .name = "TestActivityList",
-                       .caption = "客户联系活动管理",
-                       .baseSql = kActivityBase,
-                       .orderBy = "lx.F_date",
-                       .dateColumn = "lx.F_date",
-                       .dateCaption = "联系日期：自",
+                       .core = {.name = "TestActivityList",
+                                .caption = "客户联系活动管理",
+                                .sql = QString::fromUtf8(kActivityBase),
+                                .dateColumn = "lx.F_date",
+                                .dateCaption = "联系日期：自",
+                                .orderBy = "lx.F_date",
+                                .columns = QVector<RecordColumn>(std::begin(kActivityColumns), std::end(kActivityColumns)),
+                                .layout = "TestActMan",
+                                .saveLayout = "testactman",
+                                .exportTitle = "客户联系活动列表"},
                        .searchFields = kActivitySearch,
                        .valueKinds = kActivityValues,
-                       .columns = kActivityColumns,
-                       .loadLayout = "TestActMan",
-                       .saveLayout = "testactman",
-                       .exportTitle = "客户联系活动列表",
                        .deleteQuestion = "真的要删除联系主题为 {F_caption}的业务联系记录吗？"};
     if (calls)
         c.openEditor = [calls](RecordListWindow &w, int mode) {
@@ -97,14 +97,14 @@ constexpr RecordColumn kEmployeeColumns[] = {{"F_code", "编号"}, {"F_name", "�
 RecordListConfig employeeConfig()
 {
     RecordListConfig c{.kind = RecordKind::Employee,
-                       .name = "TestEmployeeList",
-                       .caption = "职员档案",
-                       .baseSql = "select * from t_employee where (1=1) ",
-                       .orderBy = "F_code",
+                       .core = {.name = "TestEmployeeList",
+                                .caption = "职员档案",
+                                .sql = QStringLiteral("select * from t_employee where (1=1) "),
+                                .orderBy = "F_code",
+                                .columns = QVector<RecordColumn>(std::begin(kEmployeeColumns), std::end(kEmployeeColumns))},
                        .customerFields = false,
                        .searchFields = kEmployeeSearch,
                        .valueKinds = kEmployeeValues,
-                       .columns = kEmployeeColumns,
                        .deleteQuestion = "真的要删除员工 \"{F_Name}\" 的资料吗？",
                        .askBeforeExit = true,
                        .gridEdit = true};
@@ -274,7 +274,7 @@ private slots:
         replaceAppState(st);
         RecordListConfig c = activityConfig();
         QCOMPARE(column(t.db(), RecordListFilter().statement(c), "F_caption").size(), 5); // no scope column, no scope
-        c.scopeColumn = "c.F_empName";
+        c.core.scopeColumn = "c.F_empName";
         QCOMPARE(column(t.db(), RecordListFilter().statement(c), "F_caption"), expected);
     }
 

@@ -40,18 +40,18 @@ constexpr ColumnFormat kQuotationFormats[] = {
 
 StatisticsConfig quotationConfig()
 {
-    return {.name = "TestQuotationStats",
-            .caption = "客户商品报价统计列表",
-            .baseSql = "select c.F_code,c.F_name,c.F_type as c_type,c.F_hangYe,c.F_empName as c_empName, "
-                       "bj.F_ID,bj.F_cltID,bj.F_date,bj.F_billcode,bj.F_GDname,bj.F_type,bj.F_price,bj.F_amount,"
-                       "bj.F_totalprice,bj.F_mem FROM t_BJrec as bj Left join t_client as c on bj.F_cltID = c.F_cltID "
-                       "Where (1=1) ",
-            .dateColumn = "bj.F_date",
-            .dateCaption = "报价日期",
-            .orderBy = "bj.F_date",
-            .layout = "testbjtj",
-            .exportTitle = "客户商品报价查询统计列表",
-            .columns = kQuotationColumns,
+    return {.core = {.name = "TestQuotationStats",
+                     .caption = "客户商品报价统计列表",
+                     .sql = QStringLiteral("select c.F_code,c.F_name,c.F_type as c_type,c.F_hangYe,c.F_empName as c_empName, "
+                                           "bj.F_ID,bj.F_cltID,bj.F_date,bj.F_billcode,bj.F_GDname,bj.F_type,bj.F_price,bj.F_amount,"
+                                           "bj.F_totalprice,bj.F_mem FROM t_BJrec as bj Left join t_client as c on bj.F_cltID = c.F_cltID "
+                                           "Where (1=1) "),
+                     .dateColumn = "bj.F_date",
+                     .dateCaption = "报价日期",
+                     .orderBy = "bj.F_date",
+                     .columns = QVector<RecordColumn>(std::begin(kQuotationColumns), std::end(kQuotationColumns)),
+                     .layout = "testbjtj",
+                     .exportTitle = "客户商品报价查询统计列表"},
             .formats = kQuotationFormats};
 }
 
@@ -230,7 +230,7 @@ private slots:
         replaceAppState(st);
         StatisticsConfig c = quotationConfig();
         QCOMPARE(column(t.db(), StatisticsFilter().statement(c), "F_billcode").size(), 4);
-        c.scopeColumn = "c.F_empName";
+        c.core.scopeColumn = "c.F_empName";
         QCOMPARE(column(t.db(), StatisticsFilter().statement(c), "F_billcode"), expected);
     }
 

@@ -10,6 +10,7 @@
 #include "app/GoodsCodes.h"
 #include "platform/Messages.h"
 #include "sales/GoodsMaster.h"
+#include "records/KindWindows.h"
 #include "sales/SalesCommands.h"
 #include "sales/TfrmGoodEdit.h"
 #include "sales/TfrmGoodGL.h"
@@ -72,9 +73,16 @@ bool activate(QDialog *d)
 }
 
 // Presses a key where the focus is, as the operator does.
+// A key in the window of `fallback`, made active as the operator's window is,
+// to the control that has the focus there.
 void press(QWidget *fallback, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QWidget *f = QApplication::focusWidget();
+    QWidget *window = fallback->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QWidget *f = window->focusWidget();
     QTest::keyClick(f ? f : fallback, key, mods);
 }
 
@@ -615,6 +623,7 @@ private slots:
         addGoods(t, "000001", QStringLiteral("订书机"));
         CommandRegistry registry;
         registerSalesCommands(registry);
+        KindWindows::registerCommands(registry);
         Script s;
         s.onModal([&](QDialog *d) {
             QCOMPARE(d->objectName(), QString("TfrmGoodGL"));

@@ -10,11 +10,13 @@
 #include "platform/Messages.h"
 #include "platform/SqlDialect.h"
 #include "platform/report/ReportExport.h"
+#include "records/KindWindows.h"
 #include "records/RecordCatalogue.h"
 #include "reports/ReportService.h"
 #include "sales/GoodsLineGrid.h"
 #include "sales/SalesBill.h"
 #include "sales/SalesBillForm.h"
+#include "sales/SalesCommands.h"
 #include "sales/TDlgGoodXz.h"
 #include "sales/TFrmOutXiaoshouDeptGl.h"
 #include "sales/TfrmXiaoShouEdit.h"
@@ -664,12 +666,12 @@ private slots:
         TestDb t(backend);
         someGoods(t);
         someCustomer(t);
-        TfrmXiaoShouEdit::registerTabWindow();
+        registerSalesWindows();
         ClientWorkspace ws;
         QVERIFY(ws.RefreshClientList({QStringLiteral("select * from t_client where (1=1)  order by F_ID"), {}}, 5));
         QVERIFY(ws.OpenDetailQueries(true, 5));
-        const EditWindowFactory &open = RecordCatalogue::editWindow(RecordKind::SalesBill);
-        QVERIFY(bool(open));
+        QVERIFY(KindWindows::has(RecordKind::SalesBill, Facet::TabEdit));
+        const auto open = [](const WindowRequest &r) { QVERIFY(KindWindows::open(RecordKind::SalesBill, Facet::TabEdit, r)); };
         Script s;
         s.onModal([&](QDialog *d) {
             auto *w = static_cast<TfrmXiaoShouEdit *>(d);
@@ -696,7 +698,7 @@ private slots:
             }
             click(d, "Button1");
         });
-        open({nullptr, &ws, 5, 0});
+        open({.workspace = &ws, .currentTab = 5, .mode = 0});
         const QString code = "XS" + today() + "001";
         QCOMPARE(t.scalar("select F_totalPrice from t_XSrec where F_code = :c", {{"c", code}}).toDouble(), 69.5);
         QCOMPARE(t.scalar("select F_cltID from t_XSrec where F_code = :c", {{"c", code}}).toInt(), 7);
@@ -715,7 +717,7 @@ private slots:
             QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("真的要删除当前货品名称为“墨盒”的明细记录吗？")});
             click(d, "Button1");
         });
-        open({nullptr, &ws, 5, 1});
+        open({.workspace = &ws, .currentTab = 5, .mode = 1});
         QCOMPARE(t.count("t_XSdetail"), 1);
         QCOMPARE(t.scalar("select F_totalPrice from t_XSrec").toDouble(), 62.5);
         s.onModal([&](QDialog *d) {
@@ -723,7 +725,7 @@ private slots:
             ws.QryDetail51->deleteCurrent();
             click(d, "Button2");
         });
-        open({nullptr, &ws, 5, 1});
+        open({.workspace = &ws, .currentTab = 5, .mode = 1});
         QCOMPARE(t.count("t_XSdetail"), 1);
         QCOMPARE(ws.QryDetail51->recordCount(), 1);
     }

@@ -6,7 +6,9 @@
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
 #include "reports/ReportService.h"
-#include "stats/StatisticsLists.h"
+#include "records/KindWindows.h"
+#include "records/RecordWindows.h"
+#include "records/StatisticsWindow.h"
 #include "support/PreviewCapture.h"
 #include "records/RecordTestData.h"
 #include "support/TestSupport.h"
@@ -54,8 +56,11 @@ private slots:
         TestDb t;
         addData(t);
         CommandRegistry commands;
-        StatisticsLists::registerCommands(commands);
-        QCOMPARE(commands.codes(), (QStringList{"403", "404", "405", "407", "408"}));
+        RecordWindows::registerAll();
+        KindWindows::registerCommands(commands);
+        const QStringList codes{"403", "404", "405", "407", "408"};
+        for (const QString &code : codes)
+            QVERIFY(commands.contains(code));
         const QStringList names{"TfrmLXdetailTj", "TfrmBJdetailTj", "TfrmHTdetailTJ", "TFrmHFdetailTJ", "TFrmTSdetailTJ"};
         Script s;
         for (int i = 0; i < names.size(); ++i) {
@@ -71,7 +76,7 @@ private slots:
                 screenshot(d, names[i]);
                 d->reject();
             });
-            CommandContext c{commands.codes()[i], nullptr, nullptr};
+            CommandContext c{codes[i], nullptr, nullptr};
             QVERIFY(commands.run(c));
         }
     }
@@ -83,7 +88,7 @@ private slots:
         TestDb t;
         addData(t);
         Script s;
-        TfrmLXdetailTj lx;
+        StatisticsWindow lx(*RecordCatalogue::info(RecordKind::Activity).statistics);
         lx.show();
         lx.tbQueryClick();
         QCOMPARE(column(lx.QryTable(), "F_caption"), (QStringList{"X", "A2", "B1", "A1"}));
@@ -101,7 +106,7 @@ private slots:
         lx.tbQueryClick();
         QCOMPARE(column(lx.QryTable(), "F_caption"), QStringList{"X"});
 
-        TfrmHTdetailTJ ht;
+        StatisticsWindow ht(*RecordCatalogue::info(RecordKind::Contract).statistics);
         ht.show();
         typeText(child<QLineEdit>(&ht, "edtHTname"), QStringLiteral("供货"));
         ht.tbQueryClick();
@@ -116,12 +121,12 @@ private slots:
         addData(t);
         appState().EmpScopeFlag = 1;
         Script s;
-        TfrmLXdetailTj lx;
+        StatisticsWindow lx(*RecordCatalogue::info(RecordKind::Activity).statistics);
         lx.show();
         QVERIFY(!child<QComboBox>(&lx, "cbbEmpname")->isEnabled());
         lx.tbQueryClick();
         QCOMPARE(column(lx.QryTable(), "F_caption"), QStringList{"A1"});
-        TfrmHTdetailTJ ht;
+        StatisticsWindow ht(*RecordCatalogue::info(RecordKind::Contract).statistics);
         ht.show();
         ht.tbQueryClick();
         QCOMPARE(column(ht.QryTable(), "F_HTname"), QStringList{QStringLiteral("年度供货合同")});
@@ -133,7 +138,7 @@ private slots:
         TestDb t;
         addData(t);
         Script s;
-        TfrmHTdetailTJ ht;
+        StatisticsWindow ht(*RecordCatalogue::info(RecordKind::Contract).statistics);
         ht.show();
         ht.fromDate()->setChecked(true);
         ht.fromDate()->setDate(QDate(2024, 1, 1));

@@ -9,7 +9,7 @@
 #include "sales/TfrmGoodEdit.h"
 #include "sales/TfrmGoodGL.h"
 #include "sales/TfrmXiaoShouEdit.h"
-#include "stats/StatisticsLists.h"
+#include "records/StatisticsWindow.h"
 #include "support/TestSupport.h"
 #include "workspace/ClientWorkspace.h"
 #include "workspace/TDlgCltCx.h"
@@ -276,7 +276,7 @@ private slots:
             typeThenPick(child<QComboBox>(&d, box), entry);
             QCOMPARE(d.search().type, entry);
         } else if (window == QLatin1String("statistics")) {
-            TfrmLXdetailTj w;
+            StatisticsWindow w(*RecordCatalogue::info(RecordKind::Activity).statistics);
             QVERIFY(activate(&w));
             addToList(t, list, entry);
             typeThenPick(child<QComboBox>(&w, box), entry);
