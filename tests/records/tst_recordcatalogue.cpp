@@ -161,6 +161,32 @@ private slots:
             QVERIFY2(fields > 0, qPrintable(u.name));
         }
     }
+
+    // The README's glossary names every window a descriptor names, with the
+    // descriptor's file.
+    void glossaryNamesEveryWindow()
+    {
+        QFile f(QDir(qEnvironmentVariable("KELMOR_SOURCE_DIR")).filePath(QStringLiteral("README.md")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        // the descriptor files in the order of RecordKind
+        const QStringList files{"Customer", "Contact", "Activity", "Quotation", "Contract", "SalesBill", "Visit",
+                                "Complaint", "CustomerProduct", "Reminder", "Goods", "Employee", "Call"};
+        QCOMPARE(files.size(), int(RecordCatalogue::all().size()));
+        for (const RecordKindInfo *k : RecordCatalogue::all()) {
+            const QString file = QStringLiteral("src/records/kinds/%1.cpp").arg(files.at(int(k->kind)));
+            QVERIFY2(QFile::exists(QDir(qEnvironmentVariable("KELMOR_SOURCE_DIR")).filePath(file)), qPrintable(file));
+            for (const char *name : {k->edit.tabWindow, k->edit.listWindow, k->list ? k->list->core.name : "",
+                                     k->statistics ? k->statistics->core.name : ""}) {
+                if (!*name)
+                    continue;
+                const QString row = QStringLiteral("| `%1` |").arg(QString::fromLatin1(name));
+                QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                     [&](const QString &l) { return l.startsWith(row) && l.contains(file); }),
+                         qPrintable(row + " " + file));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestRecordCatalogue)
