@@ -7,6 +7,7 @@
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "platform/Outcome.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -176,11 +177,8 @@ void TFrmCodeMan::tbEditClick()
 {
     if (!m_actEdit->isEnabled())
         return;
-    const QString problem = m_editor.beginEdit();
-    if (!problem.isEmpty()) {
-        ShowMess(problem, MessError);
+    if (!reportOutcome(m_editor.beginEdit(), this))
         return;
-    }
     setEditState(true);
     m_grid->setFocus();
 }
@@ -190,21 +188,14 @@ void TFrmCodeMan::tbSaveClick()
     if (!m_actSave->isEnabled())
         return;
     postGridEditor();
-    const CodeListEditor::SaveResult r = m_editor.save();
-    switch (r.status) {
-    case CodeListEditor::SaveResult::Saved:
+    const Outcome r = m_editor.save();
+    reportOutcome(r, this);
+    if (r.ok()) {
         setEditState(false);
-        break;
-    case CodeListEditor::SaveResult::Refused:
-        ShowMess(r.message, MessWarning);
+    } else if (r.status == Outcome::Invalid) {
         if (r.row >= 0)
             m_table->setCurrentRow(r.row);
         m_grid->setFocus();
-        break;
-    case CodeListEditor::SaveResult::Failed:
-        qWarning("code list save failed: %s", qPrintable(r.message));
-        ShowMess(Msg::SaveFailedFor(r.message), MessError);
-        break;
     }
 }
 
@@ -226,11 +217,7 @@ void TFrmCodeMan::tbDelClick()
     }
     if (ShowMess(m_editor.deleteQuestion(CodeListPages().value(m_page).caption), MessDestructive) == 2)
         return;
-    QString error;
-    if (!m_editor.deleteCurrent(&error)) {
-        qWarning("code list delete failed: %s", qPrintable(error));
-        ShowMess(Msg::DeleteFailedFor(error), MessError);
-    }
+    reportOutcome(m_editor.deleteCurrent(), this);
 }
 
 void TFrmCodeMan::tbPrintClick()

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/ToolIcons.h"
+#include "platform/Outcome.h"
 #include "records/RecordEditWindow.h"
 #include "records/TDLGcltRecXZ.h"
 #include "reports/ReportService.h"
@@ -371,8 +372,8 @@ void TFrmOutXiaoshouDeptGl::tbSaveClick()
         }
         return ok;
     });
-    const SaveResult r = RecordEditWindow::runSave(m_editor, fields, [this](const QString &c) { m_form->focusField(c); });
-    if (!r.saved()) {
+    const Outcome r = RecordEditWindow::runSave(m_editor, fields, [this](const QString &c) { m_form->focusField(c); });
+    if (!r.ok()) {
         // a refused or failed save keeps the bill and every line as entered
         if (fields.value(QStringLiteral("F_code")).toString() != m_form->edtCode->text())
             m_form->edtCode->setText(fields.value(QStringLiteral("F_code")).toString());

@@ -6,6 +6,7 @@
 #include "app/TdmData.h"
 #include "platform/Messages.h"
 #include "platform/OkCancelButtons.h"
+#include "platform/Outcome.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -70,14 +71,13 @@ TfrmModPass::TfrmModPass(QWidget *parent) : QDialog(parent)
 
 void TfrmModPass::btnOkClick()
 {
-    const PasswordChange::Result r =
-        PasswordChange::Change(appState().OperCode, edtOldPass->text(), edtNewPass->text(), edtAdjustPass->text());
-    if (r == PasswordChange::Result::NewMismatch) {
+    const Outcome r = PasswordChange::Change(appState().OperCode, edtOldPass->text(), edtNewPass->text(), edtAdjustPass->text());
+    // the new password and its repetition differ: both are typed again
+    if (r.status == Outcome::Invalid && r.field == edtNewPass->objectName()) {
         edtNewPass->clear();
         edtAdjustPass->clear();
     }
-    if (r != PasswordChange::Result::NoOperator)
-        ShowMess(PasswordChange::MessageOf(r), PasswordChange::KindOf(r));
+    reportOutcome(r, this);
     // the window closes whatever the outcome
     accept();
 }

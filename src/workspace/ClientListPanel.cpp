@@ -1,5 +1,4 @@
 #include "ClientListPanel.h"
-#include "ReportOutcome.h"
 #include "ui_ClientListPanel.h"
 
 #include "ClientWorkspace.h"
@@ -10,6 +9,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/ItemReclick.h"
+#include "platform/Outcome.h"
 #include "refdata/TreeServices.h"
 
 #include <QAction>
@@ -226,7 +226,7 @@ void ClientListPanel::openStatement(const SqlStatement &statement, const QString
 {
     // the new rows come in F_ID order: no marker stays behind
     ui->DBGridEh1->clearSortMarkers();
-    ClientWorkspace::Outcome outcome;
+    Outcome outcome;
     {
         BusyWork busy; // a million customers take a moment
         outcome = m_ws->RefreshClientList(statement, currentTab());

@@ -1,7 +1,7 @@
 #include "DetailPanel.h"
 
 #include "ClientWorkspace.h"
-#include "ReportOutcome.h"
+#include "platform/Outcome.h"
 #include "WorkspaceRecords.h"
 #include "app/TdmData.h"
 #include "platform/DataGrid.h"

@@ -2,7 +2,7 @@
 // (ClientListPanel over ClientWorkspace), the start-up of the window, and the
 // commands that act on the list.
 #include "TFrmMain.h"
-#include "ReportOutcome.h"
+#include "platform/Outcome.h"
 #include "ui_TFrmMain.h"
 
 #include "ClientListPanel.h"

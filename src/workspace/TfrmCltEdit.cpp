@@ -2,7 +2,6 @@
 #include "ui_TfrmCltEdit.h"
 
 #include "ClientWorkspace.h"
-#include "ReportOutcome.h"
 #include "ContactEditor.h"
 #include "app/AppConst.h"
 #include "app/AppState.h"
@@ -13,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Shell.h"
+#include "platform/Outcome.h"
 #include "refdata/TreeServices.h"
 #include "sales/GoodsLineGrid.h"
 #include "sales/TDlgGoodXz.h"
