@@ -46,10 +46,11 @@ void fillCodeList(QComboBox *box, const RecordField &field)
     if (!dmData)
         return;
     if (field.codeListInOrder)
-        dmData->FillComboBox(QStringLiteral("select F_name from t_code where (F_name <> '') and F_type = :type order by F_ID"), box,
-                             {{QStringLiteral("type"), QString::fromLatin1(field.codeList)}});
+        reportOutcome(dmData->FillComboBox(
+            QStringLiteral("select F_name from t_code where (F_name <> '') and F_type = :type order by F_ID"), box,
+            {{QStringLiteral("type"), QString::fromLatin1(field.codeList)}}));
     else
-        dmData->FillCodeList(QString::fromLatin1(field.codeList), box);
+        reportOutcome(dmData->FillCodeList(QString::fromLatin1(field.codeList), box));
 }
 } // namespace
 

@@ -224,7 +224,7 @@ void RecordListWindow::openStatement(const BoundStatement &statement)
     // the new rows come in the statement's order: no marker stays behind
     grid()->clearSortMarkers();
     if (dmData)
-        dmData->OpenQuery(statement.sql, QryTable(), statement.params);
+        reportOutcome(dmData->OpenQuery(statement.sql, QryTable(), statement.params), this);
     resetNavigation();
 }
 
@@ -320,7 +320,7 @@ QString RecordListWindow::deleteQuestion() const
 bool RecordListWindow::deleteCurrent()
 {
     const qint64 key = QryTable()->keyOf(QryTable()->currentRow());
-    return dmData && key > 0 && dmData->DeleteById(m_config.info().tableName(), key);
+    return dmData && key > 0 && reportOutcome(dmData->DeleteById(m_config.info().tableName(), key), this);
 }
 
 void RecordListWindow::tbDelClick()

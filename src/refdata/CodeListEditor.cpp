@@ -31,14 +31,16 @@ const QVector<CodeListPage> &CodeListPages()
 
 CodeListEditor::CodeListEditor(DataSet *table) : m_table(table), m_session(table, QStringLiteral("t_code")) {}
 
-bool CodeListEditor::open(const QString &type)
+Outcome CodeListEditor::open(const QString &type)
 {
     m_type = type;
     m_session.cancel();
-    return dmData && dmData->OpenQuery(listSql(), m_table, {{QStringLiteral("type"), type}});
+    if (!dmData)
+        return Outcome::failed({});
+    return dmData->OpenQuery(listSql(), m_table, {{QStringLiteral("type"), type}});
 }
 
-bool CodeListEditor::refresh()
+Outcome CodeListEditor::refresh()
 {
     m_table->close();
     return open(m_type);

@@ -36,9 +36,9 @@ public:
     QString type() const { return m_type; }
     bool isEditing() const { return m_session.isEditing(); }
 
-    // Opens the list (reported through OpenQuery when it fails).
-    bool open(const QString &type);
-    bool refresh();
+    // Opens the list; a list that cannot be opened stays closed.
+    Outcome open(const QString &type);
+    Outcome refresh();
 
     // 新增: edit state with an empty row appended.
     bool beginInsert();

@@ -139,7 +139,7 @@ void TFrmCodeMan::setCurrentPage(int index)
     if (QAbstractButton *b = m_pageButtons->button(index))
         b->setChecked(true);
     m_grid->setColumns({DataGridColumn(QStringLiteral("F_Name"), columnTitle(), 360)});
-    m_editor.open(pages[index].type);
+    reportOutcome(m_editor.open(pages[index].type), this);
     m_grid->setReadOnly(true);
 }
 
@@ -229,7 +229,7 @@ void TFrmCodeMan::tbPrintClick()
 void TFrmCodeMan::tbRefreshClick()
 {
     if (m_actRefresh->isEnabled())
-        m_editor.refresh();
+        reportOutcome(m_editor.refresh(), this);
 }
 
 void TFrmCodeMan::tbExitClick()

@@ -141,7 +141,7 @@ TFrmTreeCodeMan::TFrmTreeCodeMan(int mode, QWidget *parent)
         m_panel4->hide();
     }
 
-    LoadCodeTree(m_tree, QStringLiteral("客户行业类别"), m_categories.treeName());
+    reportOutcome(LoadCodeTree(m_tree, QStringLiteral("客户行业类别"), m_categories.treeName()), this);
     if (QTreeWidgetItem *root = m_tree->topLevelItem(0))
         root->setExpanded(true);
 }

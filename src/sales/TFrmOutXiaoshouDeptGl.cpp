@@ -229,7 +229,7 @@ void TFrmOutXiaoshouDeptGl::FormShow()
     setEditMode(false);
     LoadDay();
     if (dmData)
-        dmData->LoadGridLayout(m_form->grid(), kLayout);
+        reportOutcome(dmData->LoadGridLayout(m_form->grid(), kLayout), this);
     m_form->applyFormats();
     m_form->lineGrid()->setEditable(false);
 }

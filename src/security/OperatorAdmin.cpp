@@ -94,7 +94,7 @@ QList<QPair<QString, QString>> activeRoles()
     return out;
 }
 
-QStringList employeeNames()
+Fetched<QStringList> employeeNames()
 {
     return dmData->QueryList(QStringLiteral("select distinct F_name from t_employee where (F_name <> '') order by F_name"));
 }
@@ -129,7 +129,13 @@ Outcome loadRole(const QString &code, RoleRecord *out)
     out->disabled = q.value(QStringLiteral("F_Flag")).toBool();
     out->empFlag = q.value(QStringLiteral("F_EmpFlag")).toInt();
     out->empNames = q.value(QStringLiteral("F_EmpName")).toString();
-    out->limitCodes = roleLimitCodes(out->code);
+    const Fetched<QStringList> limits = roleLimitCodes(out->code);
+    out->limitCodes = limits.value;
+    if (!limits.ok()) {
+        Outcome partly = limits.outcome;
+        partly.status = Outcome::Done;
+        return partly;
+    }
     return Outcome::done();
 }
 
@@ -159,7 +165,7 @@ QList<LimitEntry> limitCatalogue()
     return out;
 }
 
-QStringList roleLimitCodes(const QString &roleCode)
+Fetched<QStringList> roleLimitCodes(const QString &roleCode)
 {
     return dmData->QueryList(QStringLiteral("Select F_LmtCode from PartLimit Where (F_PartCode = :code) order by F_LmtCode"),
                              {{QStringLiteral("code"), roleCode}});

@@ -54,14 +54,15 @@ QList<RoleRow> roles(bool *ok = nullptr);
 // Roles an operator may be given (not disabled): code and name.
 QList<QPair<QString, QString>> activeRoles();
 // Employee names offered as operator names.
-QStringList employeeNames();
+Fetched<QStringList> employeeNames();
 
 // Refused with "请选择要修改的行！" when the row is not there or cannot be read.
 Outcome loadOperator(const QString &code, OperatorRecord *out);
+// A role whose permissions cannot be read loads without them (a notice says so).
 Outcome loadRole(const QString &code, RoleRecord *out);
 // The catalogue of permissions offered in the role window, by code.
 QList<LimitEntry> limitCatalogue();
-QStringList roleLimitCodes(const QString &roleCode);
+Fetched<QStringList> roleLimitCodes(const QString &roleCode);
 
 // The built-in administrator can be neither edited nor deleted.
 bool isSystemOperator(const QString &code);

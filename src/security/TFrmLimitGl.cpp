@@ -71,7 +71,9 @@ Outcome TFrmLimitGl::openOperator(const QString &code, bool edit)
     resize(560, 420);
 
     ui->cbbName->clear();
-    ui->cbbName->addItems(OperatorAdmin::employeeNames());
+    const Fetched<QStringList> employees = OperatorAdmin::employeeNames();
+    reportOutcome(employees.outcome, this);
+    ui->cbbName->addItems(employees.value);
     ui->cbbPart->clear();
     for (const auto &role : OperatorAdmin::activeRoles())
         ui->cbbPart->addItem(role.second, role.first);

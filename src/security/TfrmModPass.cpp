@@ -26,9 +26,10 @@ TfrmModPass::TfrmModPass(QWidget *parent) : QDialog(parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setStyleSheet(QStringLiteral("#Panel1 { background-color: #e8f0fa; }"));
-    const QString name = dmData->QueryString(QStringLiteral("Select F_Name From OperList Where F_Code = :code"),
-                                             {{QStringLiteral("code"), appState().OperCode}});
-    lblOper = new QLabel(QStringLiteral("当前操作员：") + name, panel);
+    const Fetched<QString> name = dmData->QueryString(QStringLiteral("Select F_Name From OperList Where F_Code = :code"),
+                                                      {{QStringLiteral("code"), appState().OperCode}});
+    reportOutcome(name.outcome, this);
+    lblOper = new QLabel(QStringLiteral("当前操作员：") + name.value, panel);
     lblOper->setObjectName(QStringLiteral("lblOper"));
     auto *pl = new QHBoxLayout(panel);
     pl->setContentsMargins(10, 8, 10, 8);

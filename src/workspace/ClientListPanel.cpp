@@ -169,7 +169,7 @@ void ClientListPanel::setTreeMaintenanceAction(QAction *action)
 void ClientListPanel::LoadTree()
 {
     const QSignalBlocker block(ui->tvTree);
-    LoadCodeTree(ui->tvTree, QStringLiteral("行业类别"), IndustryTreeName());
+    reportOutcome(LoadCodeTree(ui->tvTree, QStringLiteral("行业类别"), IndustryTreeName()), this);
     if (QTreeWidgetItem *root = ui->tvTree->topLevelItem(0)) {
         root->setExpanded(true);
         ui->tvTree->setCurrentItem(root);
@@ -178,7 +178,7 @@ void ClientListPanel::LoadTree()
 
 void ClientListPanel::LoadLayout()
 {
-    dmData->LoadGridLayout(ui->DBGridEh1, kLayoutName);
+    reportOutcome(dmData->LoadGridLayout(ui->DBGridEh1, kLayoutName), this);
     dmData->ApplyColumnFormats(ui->DBGridEh1);
 }
 
@@ -267,9 +267,10 @@ void ClientListPanel::FillListPanel(int kind)
     QTableWidget *list = ui->vleList;
     m_listClickAttached = false;
     list->setRowCount(0);
-    bool ok = false;
-    const QStringList values =
-        dmData->QueryList(valueListSql(), {{QStringLiteral("type"), CustomerFilter::valueKindCodeList(kind - 1)}}, &ok);
+    const Fetched<QStringList> read =
+        dmData->QueryList(valueListSql(), {{QStringLiteral("type"), CustomerFilter::valueKindCodeList(kind - 1)}});
+    reportOutcome(read.outcome, this);
+    const QStringList &values = read.value;
     m_listKind = kind;
 
     const auto addRow = [list](const QString &key, const QString &value) {

@@ -154,7 +154,7 @@ void TfrmCltEdit::FormShow()
 {
     const AppState &st = appState();
     const QString emp = ui->cbbEmpname->currentText();
-    SalespersonScope::fillComboBox(ui->cbbEmpname);
+    reportOutcome(SalespersonScope::fillComboBox(ui->cbbEmpname), this);
     if (st.EmpScopeFlag != 1)
         ui->cbbEmpname->setEditText(emp);
     // the products' unit price in the unit-price format

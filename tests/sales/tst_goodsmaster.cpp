@@ -418,7 +418,7 @@ private slots:
             auto dm = std::make_unique<TdmData>();
             if (!dm->ConnectFromConfig())
                 return std::unique_ptr<TdmData>();
-            dm->ShowUpgradeNotice();
+            reportOutcome(dm->UpgradeNotice());
             return dm;
         };
 

@@ -470,7 +470,7 @@ private slots:
         {
             Script script;
             TdmData dm;
-            QVERIFY(!dm.ConnectFromConfig());
+            QVERIFY(!reportOutcome(dm.ConnectFromConfig()));
             const QList<Script::Message> shown = script.takeMessages();
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown.first().text, QStringLiteral("数据库正忙，被其他程序锁定，请稍后再启动本系统！"));
