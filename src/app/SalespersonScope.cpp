@@ -55,10 +55,10 @@ QString whereFragment(const QString &column, QVariantMap *params)
     }
 }
 
-void fillComboBox(QComboBox *box)
+Outcome fillComboBox(QComboBox *box)
 {
     if (!box || !dmData)
-        return;
+        return Outcome::done();
     const AppState &st = appState();
     if (st.EmpScopeFlag == 1) {
         box->clear();
@@ -70,24 +70,25 @@ void fillComboBox(QComboBox *box)
         }
         box->setEnabled(false);
         box->setStyleSheet(QStringLiteral("QComboBox { background-color: aqua; }"));
-        return;
+        return Outcome::done();
     }
     box->setEnabled(true);
     box->setStyleSheet(QString());
     if (st.EmpScopeFlag == 2) {
         QVariantMap params;
         const QString where = whereFragment(QStringLiteral("F_name"), &params);
-        dmData->FillComboBox(QStringLiteral("select distinct F_name from t_employee where (F_name <> '') ") + where
-                                 + QStringLiteral("group by F_name "),
-                             box, params);
-        return;
+        return dmData->FillComboBox(QStringLiteral("select distinct F_name from t_employee where (F_name <> '') ") + where
+                                        + QStringLiteral("group by F_name "),
+                                    box, params);
     }
-    fillWithEveryone(box);
+    return fillWithEveryone(box);
 }
 
-void fillWithEveryone(QComboBox *box)
+Outcome fillWithEveryone(QComboBox *box)
 {
-    if (box && dmData)
-        dmData->FillComboBox(QStringLiteral("select distinct F_name from t_employee where (F_name <> '')  group by F_name "), box);
+    if (!box || !dmData)
+        return Outcome::done();
+    return dmData->FillComboBox(QStringLiteral("select distinct F_name from t_employee where (F_name <> '')  group by F_name "),
+                                box);
 }
 } // namespace SalespersonScope

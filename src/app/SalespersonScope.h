@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -24,8 +26,9 @@ QString joinNames(const QStringList &names);
 QString whereFragment(const QString &column, QVariantMap *params);
 
 // Fills a salesperson box by the scope: all employees (0), the operator alone
-// with the box disabled and aqua (1), the listed employees (2).
-void fillComboBox(QComboBox *box);
+// with the box disabled and aqua (1), the listed employees (2). A box whose
+// employees cannot be read keeps its items; the outcome says so.
+Outcome fillComboBox(QComboBox *box);
 // Fills a box with every employee, whatever the scope.
-void fillWithEveryone(QComboBox *box);
+Outcome fillWithEveryone(QComboBox *box);
 } // namespace SalespersonScope

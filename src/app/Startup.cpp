@@ -5,6 +5,8 @@
 #include "TfrmSplash.h"
 #include "platform/Config.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,9 +46,13 @@ StartupResult StartProgram(const StartupParts &parts)
     Config::openShared(QDir(dir).filePath(QStringLiteral("Config.ini")));
     if (!dmData)
         new TdmData(qApp);
-    if (!dmData->ConnectFromConfig(splash)) {
+    const Outcome connected = dmData->ConnectFromConfig(splash);
+    if (!connected) {
         result.splashHistory = splash->history();
         delete splash;
+        // the question is whether to set up a database
+        if (reportOutcome(connected))
+            Shell::startProgram(SetupToolName());
         return result;
     }
     splash->setLabel(QStringLiteral("连接成功，正在登录 ....."));
@@ -61,7 +67,7 @@ StartupResult StartProgram(const StartupParts &parts)
     result.splashHistory = splash->history();
     delete splash;
     // not under the splash, which stays on top
-    dmData->ShowUpgradeNotice();
+    reportOutcome(dmData->UpgradeNotice());
 
     if (parts.firstLogin) {
         if (!parts.firstLogin(main)) {

@@ -3,6 +3,7 @@
 #include "SalespersonScope.h"
 #include "platform/Messages.h"
 #include "platform/OkCancelButtons.h"
+#include "platform/Outcome.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ TDLGenterCaption::TDLGenterCaption(const QString &caption, AskValueMode mode, Td
     setMinimumWidth(340);
 
     if (!industry)
-        SalespersonScope::fillComboBox(cbbEmpname);
+        reportOutcome(SalespersonScope::fillComboBox(cbbEmpname), this);
 
     connect(sbtype, &QToolButton::clicked, this, [this] {
         if (!m_picker)

@@ -13,7 +13,6 @@
 #include "platform/Format.h"
 #include "platform/BusyWork.h"
 #include "platform/Messages.h"
-#include "platform/Shell.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -52,7 +51,7 @@ void TdmData::UseOpenConnection()
     IsConnected = ADOcnn().isOpen();
 }
 
-bool TdmData::ConnectFromConfig(TfrmSplash *splash)
+Outcome TdmData::ConnectFromConfig(TfrmSplash *splash)
 {
     Database::setDefaultConnectionName(connectionName());
     Config &cfg = Config::shared();
@@ -71,9 +70,8 @@ bool TdmData::ConnectFromConfig(TfrmSplash *splash)
     st.DbName = s.database;
     appState() = st;
     if (readFailed) {
-        ShowMess(Msg::ConfigBroken(), MessWarning);
         IsConnected = false;
-        return false;
+        return Outcome::invalid(Msg::ConfigBroken(), {}, MessWarning);
     }
     if (splash)
         splash->repaintLabel();
@@ -92,18 +90,21 @@ bool TdmData::ConnectFromConfig(TfrmSplash *splash)
             splash->setLabel(QStringLiteral("连接成功，正在登录 ..."));
     }
     IsConnected = ok;
-    if (!ok) {
-        if (!error.isEmpty())
-            qWarning("connection failed: %s", qPrintable(error));
-        if (splash)
-            splash->close();
-        // a database that is there but locked needs waiting, not installing
-        if (Sql::isBusyError(error))
-            ShowMess(Msg::DatabaseBusyAtStart(), MessWarning);
-        else if (ShowMess(Msg::ConnectFailed(), MessQuestion) == 1)
-            Shell::startProgram(SetupToolName());
+    if (ok)
+        return Outcome::done();
+    if (!error.isEmpty())
+        qWarning("connection failed: %s", qPrintable(error));
+    if (splash)
+        splash->close();
+    // a database that is there but locked needs waiting, not installing
+    if (Sql::isBusyError(error)) {
+        Outcome busy = Outcome::failed(Msg::DatabaseBusyAtStart(), error);
+        busy.kind = MessWarning;
+        return busy;
     }
-    return ok;
+    Outcome failed = Outcome::question(Msg::ConnectFailed());
+    failed.error = error;
+    return failed;
 }
 
 void TdmData::UpgradeDatabase(TfrmSplash *splash)
@@ -149,104 +150,98 @@ void TdmData::upgradeGoodsCodes(const QSqlDatabase &db)
     m_upgradeNotice = GoodsCodes::operatorMessage(g);
 }
 
-void TdmData::ShowUpgradeNotice()
+Outcome TdmData::UpgradeNotice()
 {
     const QString notice = std::exchange(m_upgradeNotice, QString());
     if (notice.isEmpty())
-        return;
+        return Outcome::done();
     const QString section = QStringLiteral("Upgrade"), key = QStringLiteral("DuplicateGoodsCodes");
     if (Config::hasShared() && Config::shared().readString(section, key) == m_duplicateGoodsCodes)
-        return;
-    ShowMess(notice, MessWarning);
+        return Outcome::done();
     if (Config::hasShared())
         Config::shared().writeString(section, key, m_duplicateGoodsCodes);
+    return Outcome::notice(notice, MessWarning);
 }
 
 // ------------------------------------------------------------------ services
 
-bool TdmData::DeleteById(const QString &table, qint64 id)
+Outcome TdmData::DeleteById(const QString &table, qint64 id)
 {
     QString error;
     if (!Sql::execOn(ADOcnn(), QStringLiteral("delete from %1 where F_ID = :id").arg(table), {{QStringLiteral("id"), id}},
                      &error)) {
         qWarning("DeleteById failed: %s", qPrintable(error));
-        ShowMess(Msg::DeleteFailedFor(error), MessError);
-        return false;
+        return Outcome::failed(Msg::DeleteFailedFor(error), error);
     }
-    return true;
+    return Outcome::done();
 }
 
-bool TdmData::ExecSql(const QString &sql, const QVariantMap &params)
+Outcome TdmData::ExecSql(const QString &sql, const QVariantMap &params)
 {
     QString error;
     if (!Sql::execOn(ADOcnn(), sql, params, &error)) {
         qWarning("ExecSql failed: %s", qPrintable(error));
-        ShowMess(Sql::isBusyError(error) ? Msg::DatabaseBusy() : Msg::OperationFailed(), MessError);
-        return false;
+        return Outcome::failedOrBusy(Msg::OperationFailed(), error);
     }
-    return true;
+    return Outcome::done();
 }
 
-bool TdmData::querySingle(const QString &sql, const QVariantMap &params, QVariant *value)
+Fetched<QVariant> TdmData::querySingle(const QString &sql, const QVariantMap &params)
 {
+    Fetched<QVariant> r;
     QSqlQuery q(ADOcnn());
     q.setForwardOnly(true);
     if (!Sql::exec(q, sql, params)) {
-        qWarning("query failed: %s", qPrintable(q.lastError().text()));
-        ShowMess(Msg::OperationFailed(), MessError);
-        return false;
+        const QString error = q.lastError().text();
+        qWarning("query failed: %s", qPrintable(error));
+        r.outcome = Outcome::failed(Msg::OperationFailed(), error);
+        return r;
     }
     if (q.next())
-        *value = q.value(0);
-    return true;
+        r.value = q.value(0);
+    return r;
 }
 
-QString TdmData::QueryString(const QString &sql, const QVariantMap &params)
+Fetched<QString> TdmData::QueryString(const QString &sql, const QVariantMap &params)
 {
-    QVariant v;
-    querySingle(sql, params, &v);
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return Format::plainText(v);
-    return v.isNull() ? QString() : v.toString();
+    const Fetched<QVariant> v = querySingle(sql, params);
+    if (v.value.typeId() == QMetaType::QDateTime || v.value.typeId() == QMetaType::QDate)
+        return {Format::plainText(v.value), v.outcome};
+    return {v.value.isNull() ? QString() : v.value.toString(), v.outcome};
 }
 
-double TdmData::QueryFloat(const QString &sql, const QVariantMap &params)
+Fetched<double> TdmData::QueryFloat(const QString &sql, const QVariantMap &params)
 {
-    QVariant v;
-    querySingle(sql, params, &v);
-    return v.isNull() ? 0.0 : v.toDouble();
+    const Fetched<QVariant> v = querySingle(sql, params);
+    return {v.value.isNull() ? 0.0 : v.value.toDouble(), v.outcome};
 }
 
-int TdmData::QueryInt(const QString &sql, const QVariantMap &params)
+Fetched<int> TdmData::QueryInt(const QString &sql, const QVariantMap &params)
 {
-    QVariant v;
-    querySingle(sql, params, &v);
-    return v.isNull() ? 0 : int(v.toLongLong());
+    const Fetched<QVariant> v = querySingle(sql, params);
+    return {v.value.isNull() ? 0 : int(v.value.toLongLong()), v.outcome};
 }
 
-QStringList TdmData::QueryList(const QString &sql, const QVariantMap &params, bool *ok)
+Fetched<QStringList> TdmData::QueryList(const QString &sql, const QVariantMap &params)
 {
-    QStringList out;
+    Fetched<QStringList> r;
     QSqlQuery q(ADOcnn());
     q.setForwardOnly(true);
     if (!Sql::exec(q, sql, params)) {
-        qWarning("query failed: %s", qPrintable(q.lastError().text()));
-        ShowMess(Msg::OperationFailed(), MessError);
-        if (ok)
-            *ok = false;
-        return out;
+        const QString error = q.lastError().text();
+        qWarning("query failed: %s", qPrintable(error));
+        r.outcome = Outcome::failed(Msg::OperationFailed(), error);
+        return r;
     }
     while (q.next())
-        out.append(q.value(0).isNull() ? QString() : q.value(0).toString());
-    if (ok)
-        *ok = true;
-    return out;
+        r.value.append(q.value(0).isNull() ? QString() : q.value(0).toString());
+    return r;
 }
 
-bool TdmData::OpenQuery(const QString &sql, DataSet *query, const QVariantMap &params)
+Outcome TdmData::OpenQuery(const QString &sql, DataSet *query, const QVariantMap &params)
 {
     if (!query)
-        return false;
+        return Outcome::failed({}); // no query: nothing to open, nothing to tell
     query->close();
     query->setSql(sql);
     query->clearParams();
@@ -259,27 +254,26 @@ bool TdmData::OpenQuery(const QString &sql, DataSet *query, const QVariantMap &p
     }
     if (!opened) {
         qWarning("OpenQuery failed: %s", qPrintable(query->lastError()));
-        ShowMess(Msg::OpenFailed(), MessError);
-        return false;
+        return Outcome::failed(Msg::OpenFailed(), query->lastError());
     }
-    return true;
+    return Outcome::done();
 }
 
-void TdmData::FillComboBox(const QString &sql, QComboBox *combo, const QVariantMap &params)
+Outcome TdmData::FillComboBox(const QString &sql, QComboBox *combo, const QVariantMap &params)
 {
     if (!combo)
-        return;
-    bool ok = false;
-    const QStringList values = QueryList(sql, params, &ok);
-    if (!ok)
-        return;
+        return Outcome::done();
+    const Fetched<QStringList> values = QueryList(sql, params);
+    if (!values.ok())
+        return values.outcome;
     combo->clear();
     if (combo->isEditable())
         combo->setEditText(QString());
-    for (const QString &v : values)
+    for (const QString &v : values.value)
         if (!v.trimmed().isEmpty())
             combo->addItem(v);
     combo->setCurrentIndex(-1);
+    return Outcome::done();
 }
 
 void TdmData::WriteLog(const QString &operType)
@@ -305,11 +299,12 @@ QString TdmData::NextCode(const QString &sql, int width, const QVariantMap &para
     return CodeNumbering::next(ADOcnn(), sql, width, params, error);
 }
 
-bool TdmData::HasPermission(const QString &code)
+Fetched<bool> TdmData::HasPermission(const QString &code)
 {
-    return QueryInt(QStringLiteral("Select F_ID from PartLimit Where (F_PartCode = :role) And (F_LmtCode = :code)"),
-                    {{QStringLiteral("role"), appState().RoleCode}, {QStringLiteral("code"), code}})
-           > 0;
+    const Fetched<int> id =
+        QueryInt(QStringLiteral("Select F_ID from PartLimit Where (F_PartCode = :role) And (F_LmtCode = :code)"),
+                 {{QStringLiteral("role"), appState().RoleCode}, {QStringLiteral("code"), code}});
+    return {id.value > 0, id.outcome};
 }
 
 QString TdmData::MakeNumberFormat(int decimals, int kind)

@@ -21,8 +21,9 @@ class TfrmSplash;
 enum class AskValueMode { Salesperson, Industry };
 
 // The data module: the one connection ADOcnn and the services every window
-// uses instead of talking to the connection directly. Each service reports a
-// database failure itself, once, and hands its caller a neutral result.
+// uses instead of talking to the connection directly. A service shows no
+// message: it hands its caller a neutral result with the outcome, which the
+// calling window reports.
 class TdmData : public QObject
 {
     Q_OBJECT
@@ -31,18 +32,19 @@ public:
     ~TdmData() override;
 
     // The connection procedure of start-up: reads [DBconn] of the shared
-    // Config.ini, connects, and on failure asks whether to start the setup
-    // tool. Sets IsConnected.
-    bool ConnectFromConfig(TfrmSplash *splash = nullptr);
+    // Config.ini and connects. Sets IsConnected. When it fails: a warning
+    // (Config.ini unreadable, the database locked by another program) or the
+    // question whether to start the setup tool (yes: start it).
+    Outcome ConnectFromConfig(TfrmSplash *splash = nullptr);
     // Adds to a database made by an older version what this one needs (the
     // search index, the sort indexes, one goods item to a code); on failure
     // the program goes on without it. What the operator has to hear of waits
-    // for ShowUpgradeNotice().
+    // for UpgradeNotice().
     void UpgradeDatabase(TfrmSplash *splash = nullptr);
-    // Once the splash is gone: tells the operator what the upgrade could not
-    // do alone (goods codes left duplicated), once per workstation for the
-    // same codes.
-    void ShowUpgradeNotice();
+    // Once the splash is gone: what the operator is to hear of that the
+    // upgrade could not do alone (goods codes left duplicated), once per
+    // workstation for the same codes; nothing to tell otherwise.
+    Outcome UpgradeNotice();
     // Uses a connection already opened under Database's default name.
     void UseOpenConnection();
 
@@ -55,13 +57,17 @@ public:
     DataSet *QryTemp = nullptr;
 
     // --- services
-    bool DeleteById(const QString &table, qint64 id);
-    bool ExecSql(const QString &sql, const QVariantMap &params = {});
-    QString QueryString(const QString &sql, const QVariantMap &params = {});
-    double QueryFloat(const QString &sql, const QVariantMap &params = {});
-    int QueryInt(const QString &sql, const QVariantMap &params = {});
-    bool OpenQuery(const QString &sql, DataSet *query, const QVariantMap &params = {});
-    void FillComboBox(const QString &sql, QComboBox *combo, const QVariantMap &params = {});
+    // They report nothing themselves: a failure comes back as an outcome
+    // (with the neutral value) for the calling window to report.
+    Outcome DeleteById(const QString &table, qint64 id);
+    Outcome ExecSql(const QString &sql, const QVariantMap &params = {});
+    Fetched<QString> QueryString(const QString &sql, const QVariantMap &params = {});
+    Fetched<double> QueryFloat(const QString &sql, const QVariantMap &params = {});
+    Fetched<int> QueryInt(const QString &sql, const QVariantMap &params = {});
+    // A query that fails to open stays closed.
+    Outcome OpenQuery(const QString &sql, DataSet *query, const QVariantMap &params = {});
+    // The combo's items stay as they were when the statement fails.
+    Outcome FillComboBox(const QString &sql, QComboBox *combo, const QVariantMap &params = {});
     void WriteLog(const QString &operType);
     // Next record numbers. Empty when none can be given (the day's or the
     // sequence's numbers are used up, the last number is not a number, or the
@@ -69,27 +75,38 @@ public:
     QString NextDatedCode(const QString &sql, const QString &prefix, int width, const QVariantMap &params = {},
                           QString *error = nullptr);
     QString NextCode(const QString &sql, int width, const QVariantMap &params = {}, QString *error = nullptr);
-    bool HasPermission(const QString &code);
+    // False, with the outcome, when the database cannot say.
+    Fetched<bool> HasPermission(const QString &code);
     static QString MakeNumberFormat(int decimals, int kind);
     static QString DateRangeCaption(const DatePicker *from, const DatePicker *to);
 
     // The code list statement most drop-downs are filled from.
     static QString codeListSql() { return QStringLiteral("select distinct F_name from t_code where (F_name <> '') and F_type = :type"); }
-    void FillCodeList(const QString &type, QComboBox *combo) { FillComboBox(codeListSql(), combo, {{QStringLiteral("type"), type}}); }
+    Outcome FillCodeList(const QString &type, QComboBox *combo)
+    {
+        return FillComboBox(codeListSql(), combo, {{QStringLiteral("type"), type}});
+    }
 
     // The first column of every row, for lists.
-    QStringList QueryList(const QString &sql, const QVariantMap &params = {}, bool *ok = nullptr);
+    Fetched<QStringList> QueryList(const QString &sql, const QVariantMap &params = {});
 
     // --- grids: stored layouts (cfg_Grid, through GridLayoutStore), formats,
     // printing, export and the column dialogs (TdmDataGrid.cpp)
-    void LoadGridLayout(DataGrid *grid, const QString &name);
-    void SaveGridLayout(DataGrid *grid, const QString &name);
+    // A layout that cannot be read leaves the grid's columns as designed; the
+    // failure carries a message only the first time in a row (a window reads
+    // all its grids at once).
+    Outcome LoadGridLayout(DataGrid *grid, const QString &name);
+    // A failing column does not stop the others; the outcome says one failed.
+    Outcome SaveGridLayout(DataGrid *grid, const QString &name);
     void ApplyColumnFormats(DataGrid *grid);
     void PrepareGoodsColumns(DataGrid *grid);
     void PrintGrid(DataGrid *grid, const QString &title, int fitMode = 1, const QString &footer = QStringLiteral("date"),
                    const QString &header = {});
-    // The workbook's path, empty when none was written.
-    QString ExportGridToExcel(DataGrid *grid, const QString &title);
+    // Writes the grid into a workbook in the documents folder and opens it.
+    // The workbook's path, empty when none was written (failed, or stopped by
+    // the operator: then nothing to tell); a notice names the file when no
+    // program opens it.
+    Fetched<QString> ExportGridToExcel(DataGrid *grid, const QString &title);
     void ChooseGridColumns(DataGrid *grid);
     // The sort text chosen ("f_name ASC,f_code DESC,"), empty when cancelled.
     QString ShowSortDialog(DataGrid *grid);
@@ -101,7 +118,7 @@ public:
 
 private:
     void upgradeGoodsCodes(const QSqlDatabase &db);
-    bool querySingle(const QString &sql, const QVariantMap &params, QVariant *value);
+    Fetched<QVariant> querySingle(const QString &sql, const QVariantMap &params);
 
     // A window reads the layouts of all its grids at once: when they fail
     // (no cfg_Grid), the operator hears of it once, until a read works again.

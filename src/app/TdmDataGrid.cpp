@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 // A title as part of a file name on any system.
 QString fileNamePart(const QString &title)
@@ -41,28 +43,28 @@ QString fileNamePart(const QString &title)
 
 // ------------------------------------------------------------------ layouts
 
-void TdmData::LoadGridLayout(DataGrid *grid, const QString &name)
+Outcome TdmData::LoadGridLayout(DataGrid *grid, const QString &name)
 {
     if (!grid || name.trimmed().isEmpty())
-        return;
+        return Outcome::done();
     const GridLayoutRead layout = GridLayoutStore(connectionName()).load(name);
     if (!layout.ok) {
         qWarning("LoadGridLayout failed: %s", qPrintable(layout.error));
-        if (!m_layoutReadFailed)
-            ShowMess(Msg::OperationFailed(), MessError);
-        m_layoutReadFailed = true;
-        return;
+        // the operator hears of it once, until a read works again
+        const bool told = std::exchange(m_layoutReadFailed, true);
+        return Outcome::failed(told ? QString() : Msg::OperationFailed(), layout.error);
     }
     m_layoutReadFailed = false;
     // a name without rows keeps the columns the window designed
     if (!layout.columns.isEmpty())
         grid->setColumns(layout.columns);
+    return Outcome::done();
 }
 
-void TdmData::SaveGridLayout(DataGrid *grid, const QString &name)
+Outcome TdmData::SaveGridLayout(DataGrid *grid, const QString &name)
 {
     if (!grid || name.trimmed().isEmpty())
-        return;
+        return Outcome::done();
     // the alignment stored is the one the operator sees
     QVector<DataGridColumn> columns = grid->columns();
     for (int i = 0; i < columns.size(); ++i)
@@ -72,8 +74,9 @@ void TdmData::SaveGridLayout(DataGrid *grid, const QString &name)
     if (!result.ok()) {
         qWarning("SaveGridLayout failed for %d column(s), first %s: %s", result.failed, qPrintable(result.firstField),
                  qPrintable(result.error));
-        ShowMess(Msg::OperationFailed(), MessError);
+        return Outcome::failed(Msg::OperationFailed(), result.error);
     }
+    return Outcome::done();
 }
 
 // --------------------------------------------------------- formats, columns
@@ -168,17 +171,15 @@ void TdmData::PrintGrid(DataGrid *grid, const QString &title, int fitMode, const
     execModal(&preview);
 }
 
-QString TdmData::ExportGridToExcel(DataGrid *grid, const QString &title)
+Fetched<QString> TdmData::ExportGridToExcel(DataGrid *grid, const QString &title)
 {
     if (!grid)
-        return QString();
+        return {};
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    if (!QDir().mkpath(folder)) {
-        ShowMess(QStringLiteral("无法建立文件夹“%1”，数据没有导出！").arg(QDir::toNativeSeparators(folder)), MessError);
-        return QString();
-    }
+    if (!QDir().mkpath(folder))
+        return {{}, Outcome::failed(QStringLiteral("无法建立文件夹“%1”，数据没有导出！").arg(QDir::toNativeSeparators(folder)))};
     const QString base = fileNamePart(title) + QLatin1Char('_')
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
     QString path = QDir(folder).filePath(base + QStringLiteral(".xlsx"));
@@ -201,15 +202,16 @@ QString TdmData::ExportGridToExcel(DataGrid *grid, const QString &title)
     if (DataSet *ds = grid->dataSet())
         ds->first();
     if (cancelled)
-        return QString(); // the operator stopped it: no file, nothing to say
-    if (!ok) {
-        ShowMess(QStringLiteral("导出到 Excel 文件“%1”失败：%2").arg(QDir::toNativeSeparators(path), error), MessError);
-        return QString();
-    }
+        return {}; // the operator stopped it: no file, nothing to say
+    if (!ok)
+        return {
+            {},
+            Outcome::failed(QStringLiteral("导出到 Excel 文件“%1”失败：%2").arg(QDir::toNativeSeparators(path), error), error)};
     if (!Shell::openFile(path))
-        ShowMess(QStringLiteral("没有找到打开 Excel 文件的程序。数据已导出到文件：\n%1").arg(QDir::toNativeSeparators(path)),
-                 MessInfo);
-    return path;
+        return {path,
+                Outcome::notice(
+                    QStringLiteral("没有找到打开 Excel 文件的程序。数据已导出到文件：\n%1").arg(QDir::toNativeSeparators(path)))};
+    return {path, Outcome::done()};
 }
 
 // ------------------------------------------------------------------ dialogs

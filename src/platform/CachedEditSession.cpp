@@ -19,12 +19,12 @@ bool CachedEditSession::beginInsert(const RowInit &init)
     return true;
 }
 
-QString CachedEditSession::beginEdit(const QString &nothingToEdit)
+Outcome CachedEditSession::beginEdit(const QString &nothingToEdit)
 {
     if (m_rows->isEmpty())
-        return nothingToEdit;
+        return Outcome::invalid(nothingToEdit, {}, MessError);
     m_editing = true;
-    return QString();
+    return Outcome::done();
 }
 
 void CachedEditSession::cancel()
@@ -33,29 +33,24 @@ void CachedEditSession::cancel()
     m_editing = false;
 }
 
-CachedEditSession::SaveResult CachedEditSession::save(const RowCheck &check)
+Outcome CachedEditSession::save(const RowCheck &check)
 {
-    SaveResult r;
-    if (m_rows->isEditing() && !m_rows->post()) {
-        r.message = m_rows->lastError();
-        return r;
-    }
+    if (m_rows->isEditing() && !m_rows->post())
+        return Outcome::saveFailed(m_rows->lastError());
     if (check) {
         int row = -1;
         const QString problem = check(*m_rows, &row);
         if (!problem.isEmpty()) {
-            r.status = SaveResult::Refused;
-            r.message = problem;
-            r.row = row;
-            return r;
+            Outcome refused = Outcome::invalid(problem, {}, MessWarning);
+            refused.row = row;
+            return refused;
         }
     }
-    if (!apply(&r.message))
-        return r;
+    QString error;
+    if (!apply(&error))
+        return Outcome::saveFailed(error);
     m_editing = false;
-    r.status = SaveResult::Saved;
-    r.message.clear();
-    return r;
+    return Outcome::done();
 }
 
 bool CachedEditSession::apply(QString *error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Outcome.h"
+
 #include <QString>
 
 #include <functional>
@@ -26,21 +28,16 @@ public:
 
     // 新增: the edit state with an empty row appended (and made current).
     bool beginInsert(const RowInit &init = {});
-    // 修改: the edit state; `nothingToEdit` comes back when the list is empty.
-    QString beginEdit(const QString &nothingToEdit);
+    // 修改: the edit state; refused with `nothingToEdit` (an error box) when
+    // the list is empty.
+    Outcome beginEdit(const QString &nothingToEdit);
     // 取消: back to browsing, every pending change dropped.
     void cancel();
 
-    struct SaveResult
-    {
-        enum Status { Saved, Refused, Failed };
-        Status status = Failed;
-        QString message; // Refused: for the operator; Failed: the database's error
-        int row = -1;    // the row a refusal is about
-    };
     // 保存: posts the row being edited, asks `check`, writes every change in
-    // one transaction and returns to browsing.
-    SaveResult save(const RowCheck &check = {});
+    // one transaction and returns to browsing. Invalid (a warning, with the
+    // row) when `check` refuses; Failed when the database does.
+    Outcome save(const RowCheck &check = {});
     // Writes the pending changes in one transaction; on failure they stay
     // pending and *error says why.
     bool apply(QString *error);

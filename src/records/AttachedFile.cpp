@@ -1,6 +1,5 @@
 #include "AttachedFile.h"
 
-#include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Shell.h"
 
@@ -17,15 +16,14 @@ void locate(QWidget *parent, QLineEdit *box)
         box->setText(path);
 }
 
-void open(const QLineEdit *box)
+Outcome open(const QLineEdit *box)
 {
     const QString path = box ? box->text().trimmed() : QString();
     if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path)) {
-        ShowMess(QStringLiteral("文件不存在：%1").arg(path), MessWarning);
-        return;
-    }
+        return Outcome::noChange();
+    if (!QFileInfo::exists(path))
+        return Outcome::invalid(QStringLiteral("文件不存在：%1").arg(path), {}, MessWarning);
     Shell::openFile(path);
+    return Outcome::done();
 }
 } // namespace AttachedFile

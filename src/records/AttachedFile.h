@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 class QLineEdit;
 class QWidget;
 
@@ -8,7 +10,7 @@ class QWidget;
 namespace AttachedFile {
 // "定位文件位置" from the program's folder; the chosen path goes into `box`.
 void locate(QWidget *parent, QLineEdit *box);
-// Opens the path in `box`; nothing for an empty one, a message naming a
-// file that is not there.
-void open(const QLineEdit *box);
+// Opens the path in `box`; nothing for an empty one, refused (a warning
+// naming the file) when the file is not there.
+Outcome open(const QLineEdit *box);
 } // namespace AttachedFile

@@ -35,51 +35,51 @@ QVariantMap CustomerRecordEditor::currentFields()
     return fieldsFrom(value);
 }
 
-std::optional<SaveResult> CustomerRecordEditor::check(QVariantMap &fields, const QStringList &)
+std::optional<Outcome> CustomerRecordEditor::check(QVariantMap &fields, const QStringList &)
 {
     if (m_variant == Variant::List) {
         if (m_customerNumber < 0)
-            return SaveResult::invalid(QStringLiteral("客户名称不能为空！"), customerField());
+            return Outcome::invalid(QStringLiteral("客户名称不能为空！"), customerField());
     } else {
         const QString required = QString::fromLatin1(kind().messages.requiredField);
         if (!required.isEmpty() && fields.value(required).toString().trimmed().isEmpty())
-            return SaveResult::invalid(QString::fromUtf8(kind().messages.requiredMessage), required);
+            return Outcome::invalid(QString::fromUtf8(kind().messages.requiredMessage), required);
         const DataSet *customers = m_host ? m_host->customerList() : nullptr;
         if (!isEditMode() && (!customers || customers->currentRow() < 0))
-            return SaveResult::invalid(QString::fromUtf8(kind().messages.noCustomer), QString());
+            return Outcome::invalid(QString::fromUtf8(kind().messages.noCustomer), QString());
         m_customerKey = customers && customers->currentRow() >= 0 ? customers->keyOf(customers->currentRow()) : 0;
     }
-    if (std::optional<SaveResult> stop = checkLengths(fields))
+    if (std::optional<Outcome> stop = checkLengths(fields))
         return stop;
     if (isEditMode() && loadedKey() <= 0)
-        return SaveResult::invalid(QString::fromUtf8(kind().messages.nothingToEdit), QString());
+        return Outcome::invalid(QString::fromUtf8(kind().messages.nothingToEdit), QString());
     m_numbered = false;
     return std::nullopt;
 }
 
-SaveResult CustomerRecordEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
+Outcome CustomerRecordEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
 {
     QString error;
     QVariantMap values = storedValues(fields);
     if (m_variant == Variant::List)
         values.insert(customerField(), m_customerNumber);
     if (isEditMode()) {
-        if (std::optional<SaveResult> stop = checkUnchanged(db))
+        if (std::optional<Outcome> stop = checkUnchanged(db))
             return *stop;
         if (!Sql::updateRow(db, kind().tableName(), values, QString::fromLatin1(kind().key), loadedKey(), &error))
-            return SaveResult::failed(error);
-        return SaveResult::done(loadedKey());
+            return Outcome::saveFailed(error);
+        return Outcome::done(loadedKey());
     }
     if (m_variant == Variant::Tab) {
         // a customer without a number gets one first, or the record would
         // belong to every customer without a number
         const int number = CustomerNumbers::numberOf(db, m_customerKey, &m_numbered, &error);
         if (number <= 0)
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
         values.insert(customerField(), number);
     }
     const qint64 key = Sql::insertRow(db, kind().tableName(), values, QString::fromLatin1(kind().key), &error);
-    return key > 0 ? SaveResult::done(key) : SaveResult::failed(error);
+    return key > 0 ? Outcome::done(key) : Outcome::saveFailed(error);
 }
 
 bool CustomerRecordEditor::refresh(qint64 key)

@@ -36,8 +36,8 @@ public:
     void setCustomerNumber(int number) { m_customerNumber = number; }
 
 protected:
-    std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo) override;
-    SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
+    std::optional<Outcome> check(QVariantMap &fields, const QStringList &answeredNo) override;
+    Outcome write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
     bool refresh(qint64 key) override;
 
 private:

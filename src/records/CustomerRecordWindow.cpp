@@ -13,6 +13,7 @@
 #include "platform/DatePicker.h"
 #include "platform/Messages.h"
 #include "platform/NumberBox.h"
+#include "platform/Outcome.h"
 #include "refdata/CategoryTree.h"
 
 #include <QAction>
@@ -293,7 +294,7 @@ QWidget *CustomerRecordWindow::makeControl(const RecordField &f, QWidget *parent
         row->addWidget(open);
         cell->setFocusProxy(e);
         connect(locate, &QToolButton::clicked, this, [this] { AttachedFile::locate(this, m_filePath); });
-        connect(open, &QPushButton::clicked, this, [this] { AttachedFile::open(m_filePath); });
+        connect(open, &QPushButton::clicked, this, [this] { reportOutcome(AttachedFile::open(m_filePath), this); });
         control = e;
         break;
     }
@@ -360,7 +361,8 @@ void CustomerRecordWindow::prepare(EditMode mode)
     // the salespeople the operator may choose, before the record shows
     for (const RecordField &f : kind().edit.fields)
         if (f.widget == FieldWidget::Salesperson)
-            SalespersonScope::fillComboBox(qobject_cast<QComboBox *>(fields().control(QString::fromLatin1(f.column))));
+            reportOutcome(
+                SalespersonScope::fillComboBox(qobject_cast<QComboBox *>(fields().control(QString::fromLatin1(f.column)))), this);
     RecordEditWindow::prepare(mode);
     ApplyPreferredIme(this);
     if (mode == EditMode::Edit) {

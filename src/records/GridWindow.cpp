@@ -8,6 +8,7 @@
 #include "platform/DatePicker.h"
 #include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 #include "refdata/CategoryTree.h"
 
 #include <QAction>
@@ -175,7 +176,7 @@ void GridWindow::setLayoutNames(const QString &load, const QString &save)
 void GridWindow::loadLayout()
 {
     if (dmData)
-        dmData->LoadGridLayout(m_grid, m_loadLayout);
+        reportOutcome(dmData->LoadGridLayout(m_grid, m_loadLayout), this);
 }
 
 void GridWindow::updateCount()
@@ -276,7 +277,7 @@ void GridWindow::tbDesignClick()
 void GridWindow::tbExportClick()
 {
     if (dmData)
-        dmData->ExportGridToExcel(m_grid, m_exportTitle);
+        reportOutcome(dmData->ExportGridToExcel(m_grid, m_exportTitle).outcome, this);
 }
 
 void GridWindow::N1Click()
@@ -313,7 +314,7 @@ void GridWindow::N2Click()
     if (ShowMess(QStringLiteral("真的要保存当前网格设置吗？"), MessQuestion) != 1)
         return;
     if (dmData)
-        dmData->SaveGridLayout(m_grid, m_saveLayout);
+        reportOutcome(dmData->SaveGridLayout(m_grid, m_saveLayout), this);
 }
 
 void GridWindow::DBGridEh1TitleClick(int pos)

@@ -6,6 +6,7 @@
 #include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "platform/Outcome.h"
 #include "platform/Shell.h"
 
 #include <QAbstractButton>
@@ -45,10 +46,11 @@ void fillCodeList(QComboBox *box, const RecordField &field)
     if (!dmData)
         return;
     if (field.codeListInOrder)
-        dmData->FillComboBox(QStringLiteral("select F_name from t_code where (F_name <> '') and F_type = :type order by F_ID"), box,
-                             {{QStringLiteral("type"), QString::fromLatin1(field.codeList)}});
+        reportOutcome(dmData->FillComboBox(
+            QStringLiteral("select F_name from t_code where (F_name <> '') and F_type = :type order by F_ID"), box,
+            {{QStringLiteral("type"), QString::fromLatin1(field.codeList)}}));
     else
-        dmData->FillCodeList(QString::fromLatin1(field.codeList), box);
+        reportOutcome(dmData->FillCodeList(QString::fromLatin1(field.codeList), box));
 }
 } // namespace
 
@@ -146,25 +148,25 @@ void RecordEditWindow::showFields(const QVariantMap &values) { m_fields->show(va
 
 void RecordEditWindow::focusField(const QString &column) { m_fields->focus(column); }
 
-SaveResult RecordEditWindow::runSave(RecordEditor &editor, QVariantMap &fields,
-                                     const std::function<void(const QString &column)> &focus)
+Outcome RecordEditWindow::runSave(RecordEditor &editor, QVariantMap &fields,
+                                  const std::function<void(const QString &column)> &focus)
 {
     QStringList answeredNo;
     for (;;) {
-        const SaveResult r = editor.save(fields, answeredNo);
-        if (r.status == SaveResult::Question) {
-            if (ShowMess(r.message, MessQuestion) == 2 && !answeredNo.contains(r.message)) {
+        Outcome r = editor.save(fields, answeredNo);
+        if (r.status == Outcome::Question) {
+            const bool yes = reportOutcome(r, focus);
+            if (!yes && !answeredNo.contains(r.message)) {
                 answeredNo.append(r.message);
                 continue;
             }
-            if (focus && !r.focusField.isEmpty())
-                focus(r.focusField);
-            return {SaveResult::Invalid, r.message, r.messageKind, r.focusField, {}, 0};
+            // yes (or no to a question asked again): back to the field, nothing saved
+            if (!yes && focus && !r.field.isEmpty())
+                focus(r.field);
+            r.status = Outcome::Invalid;
+            return r;
         }
-        if (!r.message.isEmpty() && r.status != SaveResult::Saved)
-            ShowMess(r.message, r.messageKind);
-        if (r.status == SaveResult::Invalid && focus && !r.focusField.isEmpty())
-            focus(r.focusField);
+        reportOutcome(r, focus);
         return r;
     }
 }
@@ -174,13 +176,13 @@ void RecordEditWindow::Button1Click()
     beforeSave();
     const QVariantMap typed = collectFields();
     QVariantMap values = typed;
-    const SaveResult r = runSave(editor(), values, [this](const QString &column) { focusField(column); });
+    const Outcome r = runSave(editor(), values, [this](const QString &column) { focusField(column); });
     // a fresh automatic code, or another change the save made, shows
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (it.value() != typed.value(it.key()))
             if (QWidget *control = m_fields->control(it.key()))
                 FormFields::setValue(control, it.value());
-    if (!r.saved())
+    if (!r.ok())
         return;
     if (m_mode == EditMode::Edit || !m_controls.continuous || !m_controls.continuous->isChecked()) {
         accept();

@@ -39,8 +39,8 @@ public:
     // The save as a window runs it: shows the result's message, asks its
     // questions (no saves again, yes puts the focus on the field) and gives
     // the final result. `focus` moves to a field.
-    static SaveResult runSave(RecordEditor &editor, QVariantMap &fields,
-                              const std::function<void(const QString &column)> &focus = {});
+    static Outcome runSave(RecordEditor &editor, QVariantMap &fields,
+                           const std::function<void(const QString &column)> &focus = {});
 
 protected:
     // Called by the member once its controls exist: binds the fields (a

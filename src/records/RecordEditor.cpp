@@ -6,14 +6,6 @@
 
 #include <QDate>
 
-SaveResult SaveResult::failed(const QString &error)
-{
-    qWarning("save failed: %s", qPrintable(error));
-    return {Failed, Msg::SaveFailedFor(error), 3, {}, error, 0};
-}
-
-SaveResult SaveResult::conflict() { return {Conflict, Msg::RecordChanged(), 2, {}, {}, 0}; }
-
 RecordEditor::RecordEditor(const RecordKindInfo &kind, QString connection) : m_kind(kind), m_connection(std::move(connection)) {}
 
 QSqlDatabase RecordEditor::database() const { return Database::connection(m_connection); }
@@ -116,7 +108,7 @@ void RecordEditor::forget()
     m_loaded.clear();
 }
 
-std::optional<SaveResult> RecordEditor::checkUnchanged(QSqlDatabase &db) const
+std::optional<Outcome> RecordEditor::checkUnchanged(QSqlDatabase &db) const
 {
     QString error;
     switch (Sql::lockAndCompareRow(db, m_kind.tableName(), QString::fromLatin1(m_kind.key), m_loadedKey, m_loaded, &error)) {
@@ -124,20 +116,20 @@ std::optional<SaveResult> RecordEditor::checkUnchanged(QSqlDatabase &db) const
         return std::nullopt;
     case Sql::RowState::Changed:
     case Sql::RowState::Gone:
-        return SaveResult::conflict();
+        return Outcome::conflict();
     case Sql::RowState::Failed:
         break;
     }
-    return SaveResult::failed(error);
+    return Outcome::saveFailed(error);
 }
 
-std::optional<SaveResult> RecordEditor::checkLengths(const QVariantMap &fields) const
+std::optional<Outcome> RecordEditor::checkLengths(const QVariantMap &fields) const
 {
     for (const RecordField &f : m_kind.edit.fields) {
         const QString column = QString::fromLatin1(f.column);
         const int max = m_kind.maxLength(column);
         if (max > 0 && fields.contains(column) && storedValue(column, fields.value(column)).toString().size() > max)
-            return SaveResult::invalid(tooLongMessage(QString::fromUtf8(f.label), max), column);
+            return Outcome::invalid(tooLongMessage(QString::fromUtf8(f.label), max), column);
     }
     return std::nullopt;
 }
@@ -149,9 +141,9 @@ QString RecordEditor::tooLongMessage(const QString &label, int maxLength)
     return QStringLiteral("“%1”最多可输入%2个字，请缩短后再保存！").arg(caption).arg(maxLength);
 }
 
-std::optional<SaveResult> RecordEditor::check(QVariantMap &, const QStringList &) { return std::nullopt; }
+std::optional<Outcome> RecordEditor::check(QVariantMap &, const QStringList &) { return std::nullopt; }
 
-bool RecordEditor::retry(const SaveResult &, int) { return false; }
+bool RecordEditor::retry(const Outcome &, int) { return false; }
 
 void RecordEditor::committed(qint64) {}
 
@@ -162,35 +154,35 @@ QString RecordEditor::refreshFailedMessage() const
     return QStringLiteral("资料已保存，但列表未能刷新，请检查数据连接后重新查询。");
 }
 
-SaveResult RecordEditor::save(QVariantMap &fields, const QStringList &answeredNo)
+Outcome RecordEditor::save(QVariantMap &fields, const QStringList &answeredNo)
 {
     m_answeredNo = answeredNo;
     // the checks see what will be stored: a text of control characters alone is empty
     for (auto it = fields.begin(); it != fields.end(); ++it)
         if (it->typeId() == QMetaType::QString)
             *it = Sql::withoutControls(it->toString());
-    if (std::optional<SaveResult> stop = check(fields, answeredNo))
+    if (std::optional<Outcome> stop = check(fields, answeredNo))
         return *stop;
-    SaveResult result;
+    Outcome result;
     for (int attempt = 0;; ++attempt) {
         QSqlDatabase db = database();
         Transaction tr(db);
         if (!tr.isActive())
-            return SaveResult::failed(tr.error());
+            return Outcome::saveFailed(tr.error());
         result = write(db, fields, attempt);
-        if (result.status == SaveResult::Saved) {
+        if (result.status == Outcome::Done) {
             QString error;
             if (tr.commit(&error))
                 break;
-            result = SaveResult::failed(error);
+            result = Outcome::saveFailed(error);
         }
-        if (result.status != SaveResult::Failed || attempt >= 2 || !retry(result, attempt))
+        if (result.status != Outcome::Failed || attempt >= 2 || !retry(result, attempt))
             return result;
     }
     // the save is done; what follows only shows it
     m_savedKey = result.key;
     committed(result.key);
     if (!refresh(result.key))
-        return {SaveResult::SavedRefreshFailed, refreshFailedMessage(), 2, {}, {}, result.key};
+        return Outcome::doneRefreshFailed(refreshFailedMessage(), result.key);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordCatalogue.h"
+#include "platform/Outcome.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -13,37 +14,6 @@
 #include <optional>
 
 enum class EditMode { New = 0, Edit = 1, Copy = 2 };
-
-// What a save did, and what the window has to tell the operator.
-struct SaveResult
-{
-    enum Status {
-        Saved,              // written and shown
-        SavedRefreshFailed, // written; the caller's list could not be re-read (message: a warning)
-        Invalid,            // refused before writing (message, focusField)
-        Question,           // a yes/no question first (message); yes puts the focus on focusField,
-                            // no saves again with the question answered
-        Conflict,           // another workstation changed or deleted the record; nothing written
-        Failed,             // the database failed; nothing written (message, error)
-    };
-    Status status = Failed;
-    QString message;
-    int messageKind = 0; // kind of ShowMess
-    QString focusField;
-    QString error;
-    qint64 key = 0;
-
-    bool saved() const { return status == Saved || status == SavedRefreshFailed; }
-    static SaveResult done(qint64 key) { return {Saved, {}, 0, {}, {}, key}; }
-    static SaveResult invalid(const QString &message, const QString &field, int kind = 0)
-    {
-        return {Invalid, message, kind, field, {}, 0};
-    }
-    static SaveResult question(const QString &message, const QString &field) { return {Question, message, 1, field, {}, 0}; }
-    // A database failure; a lock wait that ran out says the database is busy.
-    static SaveResult failed(const QString &error);
-    static SaveResult conflict();
-};
 
 // What every record edit window decides without widgets: the stored form of
 // its fields, the record it loaded (to tell another workstation's change at
@@ -90,40 +60,44 @@ public:
     qint64 loadedKey() const { return m_loadedKey; }
 
     // --- the save
-    // Checks, writes in one transaction and refreshes. A question comes back
-    // as SaveResult::Question; the caller asks it, and on "no" calls save
-    // again with the question's text in `answeredNo`. `fields` may be changed
-    // by the save (a fresh automatic code).
-    SaveResult save(QVariantMap &fields, const QStringList &answeredNo = {});
+    // Checks, writes in one transaction and refreshes. Done (with the key)
+    // when written and shown; DoneRefreshFailed when written but the caller's
+    // list could not be re-read; Invalid (message, field) when refused before
+    // writing; Conflict when another workstation changed or deleted the
+    // record; Failed when the database failed. A Question comes back before
+    // anything is written: the caller asks it; yes puts the focus on its
+    // field, no calls save again with the question's text in `answeredNo`.
+    // `fields` may be changed by the save (a fresh automatic code).
+    Outcome save(QVariantMap &fields, const QStringList &answeredNo = {});
     qint64 savedKey() const { return m_savedKey; }
 
 protected:
     // Before the transaction, on what was typed alone: a result stops the
     // save. What the database must answer is asked in write(), where it waits
     // for another workstation's lock once and a failure is reported.
-    virtual std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo);
-    // Inside the transaction; `attempt` counts from 0. Saved (with the key)
+    virtual std::optional<Outcome> check(QVariantMap &fields, const QStringList &answeredNo);
+    // Inside the transaction; `attempt` counts from 0. Done (with the key)
     // lets the transaction commit; a Question (or any other result) rolls it
     // back.
-    virtual SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) = 0;
+    virtual Outcome write(QSqlDatabase &db, QVariantMap &fields, int attempt) = 0;
     // The questions of this save answered with no (see save()).
     const QStringList &answeredNo() const { return m_answeredNo; }
     // Whether a failed write is worth another attempt (a number another
     // workstation took in the meantime); may prepare the next attempt.
-    virtual bool retry(const SaveResult &failed, int attempt);
+    virtual bool retry(const Outcome &failed, int attempt);
     // After the commit, before the refresh.
     virtual void committed(qint64 key);
-    // The caller's list shows the saved row; false: SavedRefreshFailed with
+    // The caller's list shows the saved row; false: DoneRefreshFailed with
     // refreshFailedMessage().
     virtual bool refresh(qint64 key);
     virtual QString refreshFailedMessage() const;
 
     // In edit mode, inside the transaction: the loaded row is locked and
     // still as loaded (nullopt), or the result to stop with.
-    std::optional<SaveResult> checkUnchanged(QSqlDatabase &db) const;
+    std::optional<Outcome> checkUnchanged(QSqlDatabase &db) const;
     // A text of the kind's fields longer than its column, refused with the
     // field's caption: nothing typed is cut off, on any backend.
-    std::optional<SaveResult> checkLengths(const QVariantMap &fields) const;
+    std::optional<Outcome> checkLengths(const QVariantMap &fields) const;
 
 private:
     const RecordKindInfo &m_kind;

@@ -8,6 +8,7 @@
 #include "platform/DatePicker.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -255,7 +256,7 @@ void RecordListWindow::openStatement(const BoundStatement &statement)
     // the new rows come in the statement's order: no marker stays behind
     grid()->clearSortMarkers();
     if (dmData)
-        dmData->OpenQuery(statement.sql, QryTable(), statement.params);
+        reportOutcome(dmData->OpenQuery(statement.sql, QryTable(), statement.params), this);
     resetNavigation();
 }
 
@@ -329,11 +330,8 @@ void RecordListWindow::tbEditClick()
         return;
     const QString nothing = QString::fromUtf8(m_config.nothingToEdit);
     if (m_session) {
-        const QString problem = m_session->beginEdit(nothing);
-        if (!problem.isEmpty()) {
-            ShowMess(problem, MessError);
+        if (!reportOutcome(m_session->beginEdit(nothing), this))
             return;
-        }
         setEditState(true);
         grid()->setFocus();
         return;
@@ -356,7 +354,7 @@ QString RecordListWindow::deleteQuestion() const
 bool RecordListWindow::deleteCurrent()
 {
     const qint64 key = QryTable()->keyOf(QryTable()->currentRow());
-    return dmData && key > 0 && dmData->DeleteById(m_config.info().tableName(), key);
+    return dmData && key > 0 && reportOutcome(dmData->DeleteById(m_config.info().tableName(), key), this);
 }
 
 void RecordListWindow::tbDelClick()
@@ -389,21 +387,14 @@ void RecordListWindow::tbSaveClick()
     if (!m_session || !a || !a->isEnabled())
         return;
     postGridEditor();
-    const CachedEditSession::SaveResult r = m_session->save(m_config.checkRows);
-    switch (r.status) {
-    case CachedEditSession::SaveResult::Saved:
+    const Outcome r = m_session->save(m_config.checkRows);
+    reportOutcome(r, this);
+    if (r.ok()) {
         setEditState(false);
-        break;
-    case CachedEditSession::SaveResult::Refused:
-        ShowMess(r.message, MessWarning);
+    } else if (r.status == Outcome::Invalid) {
         if (r.row >= 0)
             QryTable()->setCurrentRow(r.row);
         grid()->setFocus();
-        break;
-    case CachedEditSession::SaveResult::Failed:
-        qWarning("list save failed: %s", qPrintable(r.message));
-        ShowMess(Msg::SaveFailedFor(r.message), MessError);
-        break;
     }
 }
 

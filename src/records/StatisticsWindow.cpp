@@ -8,6 +8,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
+#include "platform/Outcome.h"
 
 #include "refdata/TreeServices.h"
 
@@ -155,9 +156,9 @@ QComboBox *StatisticsWindow::addCodeListCondition(const QString &name, const QSt
     addCondition(label, c, c, column, match, [c] { return c->currentText(); });
     m_codeLists.append({c, codeList});
     // read again whenever the operator enters it
-    ComboRefill::onEntry(c, [c, codeList] {
+    ComboRefill::onEntry(c, [this, c, codeList] {
         if (dmData)
-            dmData->FillCodeList(codeList, c);
+            reportOutcome(dmData->FillCodeList(codeList, c), this);
     });
     return c;
 }
@@ -199,7 +200,7 @@ void StatisticsWindow::FormShow()
     updateDesignTool();
     if (dmData) {
         for (const auto &[box, list] : std::as_const(m_codeLists))
-            dmData->FillCodeList(list, box);
+            reportOutcome(dmData->FillCodeList(list, box), this);
     }
     for (QComboBox *box : std::as_const(m_salespersonBoxes))
         SalespersonScope::fillComboBox(box);
@@ -236,7 +237,7 @@ void StatisticsWindow::tbQueryClick()
     m_last = filter().statement(m_config);
     grid()->clearSortMarkers();
     if (dmData)
-        dmData->OpenQuery(m_last.sql, QryTable(), m_last.params);
+        reportOutcome(dmData->OpenQuery(m_last.sql, QryTable(), m_last.params), this);
 }
 
 void StatisticsWindow::tbExitClick() { reject(); }

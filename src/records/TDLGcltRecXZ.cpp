@@ -7,6 +7,7 @@
 #include "platform/DataSet.h"
 #include "platform/Modal.h"
 #include "platform/ToolIcons.h"
+#include "platform/Outcome.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -168,7 +169,7 @@ void TDLGcltRecXZ::RefreshList()
     const BoundStatement s = filter().statement();
     grid()->clearSortMarkers();
     if (dmData)
-        dmData->OpenQuery(s.sql, QryTable(), s.params);
+        reportOutcome(dmData->OpenQuery(s.sql, QryTable(), s.params), this);
 }
 
 void TDLGcltRecXZ::FillListPanel(int listType)

@@ -2,6 +2,7 @@
 
 #include "app/TdmData.h"
 #include "platform/ItemReclick.h"
+#include "platform/Outcome.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -86,7 +87,9 @@ void ValueListPanel::fill(int listType)
         values.append(QString::fromUtf8(v));
     const BoundStatement source = kind.sourceStatement();
     if (!source.sql.isEmpty() && dmData) {
-        for (const QString &v : dmData->QueryList(source.sql, source.params))
+        const Fetched<QStringList> read = dmData->QueryList(source.sql, source.params);
+        reportOutcome(read.outcome, this);
+        for (const QString &v : read.value)
             if (!v.trimmed().isEmpty() && !values.contains(v))
                 values.append(v);
     }

@@ -10,6 +10,16 @@
 #include <utility>
 
 namespace {
+QString connectionFailed() { return QStringLiteral("数据连接失败，请与作者联系... "); }
+
+Outcome refused(const QString &message) { return Outcome::invalid(message, {}, MessWarning); }
+
+Outcome failed(const QString &message, const QString &error)
+{
+    qWarning("category tree: %s", qPrintable(error));
+    return Outcome::failed(message, error);
+}
+
 QString vanished() { return QStringLiteral("该类别已不存在（可能已被其他工作站删除），请关闭窗口后重新打开！"); }
 
 QString likePrefix(const QString &text) { return SqlDialect::escapeLike(text) + QLatin1Char('%'); }
@@ -210,78 +220,84 @@ QString CategoryTree::checkCaption(const QString &parentCode, const QString &cap
     return QString();
 }
 
-TreeResult CategoryTree::addChildIn(const QString &parentCode, const QString &caption)
+TreeChange CategoryTree::addChildIn(const QString &parentCode, const QString &caption)
 {
-    TreeResult r;
+    TreeChange r;
     const QString c = caption.trimmed();
-    r.message = checkCaption(parentCode, c);
-    if (!r.message.isEmpty()) {
-        r.status = TreeResult::Refused;
+    if (const QString problem = checkCaption(parentCode, c); !problem.isEmpty()) {
+        r.outcome = refused(problem);
         return r;
     }
+    QString error;
     QString parentPath = rootPath();
     if (!isRootCode(parentCode)) {
         TreeNode parent;
-        if (!readNode(parentCode, &parent, &r.message)) {
-            if (r.message.isEmpty()) {
-                r.status = TreeResult::Refused;
-                r.message = vanished();
-            }
+        if (!readNode(parentCode, &parent, &error)) {
+            r.outcome = error.isEmpty() ? refused(vanished()) : failed(connectionFailed(), error);
             return r;
         }
         parentPath = parent.path;
     }
-    bool dbFailed = false;
-    const QString code = nextCode(parentCode, 2, &r.message, &dbFailed);
-    if (code.isEmpty()) {
-        r.status = dbFailed ? TreeResult::Failed : TreeResult::Refused;
+    const Fetched<QString> code = roomFor(parentCode, 2);
+    if (!code.ok()) {
+        r.outcome = code.outcome;
         return r;
     }
     const QString path = joinPath(parentPath, c);
     if (path.size() > kMaxPathLength) {
-        r.status = TreeResult::Refused;
-        r.message = QStringLiteral("类别路径超过 %1 个字符，请使用较短的名称！").arg(kMaxPathLength);
+        r.outcome = refused(QStringLiteral("类别路径超过 %1 个字符，请使用较短的名称！").arg(kMaxPathLength));
         return r;
     }
     if (!Sql::execOn(database(),
                      QStringLiteral("insert into t_treecode(F_code,F_name,F_likecode,F_flag)values(:code,:name,:path,:flag)"),
-                     {{QStringLiteral("code"), code},
+                     {{QStringLiteral("code"), code.value},
                       {QStringLiteral("name"), c},
                       {QStringLiteral("path"), path},
                       {QStringLiteral("flag"), m_treeName}},
-                     &r.message))
+                     &error)) {
+        r.outcome = failed(connectionFailed(), error);
         return r;
-    r.status = TreeResult::Done;
-    r.message.clear();
-    r.node = {int(code.size()), code, c, path};
+    }
+    r.node = {int(code.value.size()), code.value, c, path};
     return r;
 }
 
-TreeResult CategoryTree::addChild(const QString &parentCode, const QString &caption)
+TreeChange CategoryTree::addChild(const QString &parentCode, const QString &caption)
 {
     Transaction t(database());
     if (!t.isActive()) {
-        TreeResult r;
-        r.message = database().lastError().text();
+        TreeChange r;
+        r.outcome = failed(connectionFailed(), t.error());
         return r;
     }
-    TreeResult r = addChildIn(parentCode, caption);
-    if (r.status == TreeResult::Done && !t.commit(&r.message)) {
-        r.status = TreeResult::Failed;
+    TreeChange r = addChildIn(parentCode, caption);
+    QString error;
+    if (r.outcome.status == Outcome::Done && !t.commit(&error)) {
+        r.outcome = failed(connectionFailed(), error);
         r.node = {};
     }
     return r;
 }
 
-TreeResult CategoryTree::addSibling(const QString &code, const QString &caption)
+TreeChange CategoryTree::addSibling(const QString &code, const QString &caption)
 {
     if (isRootCode(code)) {
-        TreeResult r;
-        r.status = TreeResult::Refused;
-        r.message = QStringLiteral("不能增加根节点的同类节点，该节点只能增加子节点！");
+        TreeChange r;
+        r.outcome = refused(QStringLiteral("不能增加根节点的同类节点，该节点只能增加子节点！"));
         return r;
     }
     return addChild(code.left(int(code.size()) - kSegment), caption);
+}
+
+Fetched<QString> CategoryTree::roomFor(const QString &code, int kind) const
+{
+    Fetched<QString> r;
+    QString error;
+    bool dbFailed = false;
+    r.value = nextCode(code, kind, &error, &dbFailed);
+    if (r.value.isEmpty())
+        r.outcome = dbFailed ? failed(connectionFailed(), error) : refused(error);
+    return r;
 }
 
 bool CategoryTree::customerValuesUnder(const TreeNode &node, const QVector<TreeNode> &subtree, QMap<QString, int> *values,
@@ -330,39 +346,34 @@ CategoryTree::RenamePlan CategoryTree::planRename(const QString &code, const QSt
 CategoryTree::RenamePlan CategoryTree::planRenameIn(const QString &code, const QString &caption) const
 {
     RenamePlan plan;
-    TreeResult &r = plan.check;
+    Outcome &r = plan.check;
     if (isRootCode(code)) {
-        r.status = TreeResult::Refused;
-        r.message = QStringLiteral("不能修改根节点！");
+        r = refused(QStringLiteral("不能修改根节点！"));
         return plan;
     }
     const QString c = caption.trimmed();
+    QString error;
     TreeNode node;
-    if (!readNode(code, &node, &r.message)) {
-        if (r.message.isEmpty()) {
-            r.status = TreeResult::Refused;
-            r.message = vanished();
-        }
+    if (!readNode(code, &node, &error)) {
+        r = error.isEmpty() ? refused(vanished()) : failed(connectionFailed(), error);
         return plan;
     }
     const QString parentCode = code.left(int(code.size()) - kSegment);
-    r.message = checkCaption(parentCode, c, code);
-    if (!r.message.isEmpty()) {
-        r.status = TreeResult::Refused;
+    if (const QString problem = checkCaption(parentCode, c, code); !problem.isEmpty()) {
+        r = refused(problem);
         return plan;
     }
     bool ok = true;
-    const QString base = parentPath(code, &ok, &r.message);
+    const QString base = parentPath(code, &ok, &error);
     if (!ok) {
-        if (r.message.isEmpty()) {
-            r.status = TreeResult::Refused;
-            r.message = vanished();
-        }
+        r = error.isEmpty() ? refused(vanished()) : failed(connectionFailed(), error);
         return plan;
     }
     QVector<TreeNode> subtree;
-    if (!readSubtree(code, &subtree, &r.message))
+    if (!readSubtree(code, &subtree, &error)) {
+        r = failed(connectionFailed(), error);
         return plan;
+    }
 
     // New paths from the captions down, so that every sub-category lies below
     // its parent again.
@@ -382,19 +393,20 @@ CategoryTree::RenamePlan CategoryTree::planRenameIn(const QString &code, const Q
             changed.name = c;
         changed.path = newPath.value(n.code);
         if (changed.path.size() > kMaxPathLength) {
-            r.status = TreeResult::Refused;
-            r.message = QStringLiteral("改名后类别“%1”的路径超过 %2 个字符，请使用较短的名称！").arg(n.name).arg(kMaxPathLength);
+            r = refused(QStringLiteral("改名后类别“%1”的路径超过 %2 个字符，请使用较短的名称！").arg(n.name).arg(kMaxPathLength));
             return plan;
         }
         if (changed.name != n.name || changed.path != n.path)
             plan.rows.append(changed);
         if (n.code == code)
-            r.node = changed;
+            plan.node = changed;
     }
 
     QMap<QString, int> values;
-    if (!customerValuesUnder(node, subtree, &values, &r.message))
+    if (!customerValuesUnder(node, subtree, &values, &error)) {
+        r = failed(connectionFailed(), error);
         return plan;
+    }
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         // the deepest category the value lies in decides its new path
         const TreeNode *best = nullptr;
@@ -407,96 +419,113 @@ CategoryTree::RenamePlan CategoryTree::planRenameIn(const QString &code, const Q
         if (moved == it.key())
             continue;
         if (moved.size() > kMaxPathLength) {
-            r.status = TreeResult::Refused;
-            r.message = QStringLiteral("改名后有客户的行业类别超过 %1 个字符，请使用较短的名称！").arg(kMaxPathLength);
+            r = refused(QStringLiteral("改名后有客户的行业类别超过 %1 个字符，请使用较短的名称！").arg(kMaxPathLength));
             return plan;
         }
         plan.customerValues.insert(it.key(), moved);
         plan.customers += it.value();
     }
-    r.status = plan.rows.isEmpty() && plan.customerValues.isEmpty() ? TreeResult::NoChange : TreeResult::Done;
-    r.message.clear();
-    r.customers = plan.customers;
-    r.changed = plan.rows;
+    if (plan.rows.isEmpty() && plan.customerValues.isEmpty()) {
+        r = Outcome::noChange();
+        return plan;
+    }
+    // Customers follow their category, or the main window's tree would no
+    // longer find them; the operator is told how many before anything moves.
+    if (plan.customers > 0)
+        plan.confirmation = Outcome::confirm(
+            QStringLiteral("类别“%1”改名为“%2”后，属于此类别及其子类别的 %3 个客户的行业类别将随之改为新的名称。\n"
+                           "真的要修改吗？")
+                .arg(node.name, c)
+                .arg(plan.customers));
     return plan;
 }
 
-TreeResult CategoryTree::rename(const QString &code, const QString &caption)
+TreeChange CategoryTree::rename(const QString &code, const QString &caption)
 {
+    TreeChange r;
     Transaction t(database());
     if (!t.isActive()) {
-        TreeResult r;
-        r.message = database().lastError().text();
+        r.outcome = failed(connectionFailed(), t.error());
         return r;
     }
-    RenamePlan plan = planRenameIn(code, caption);
-    TreeResult r = plan.check;
-    if (r.status != TreeResult::Done)
+    const RenamePlan plan = planRenameIn(code, caption);
+    r.outcome = plan.check;
+    if (r.outcome.status != Outcome::Done)
         return r;
-    r.status = TreeResult::Failed;
+    QString error;
     for (const TreeNode &n : std::as_const(plan.rows))
-        if (!Sql::execOn(database(),
-                         QStringLiteral("update t_treecode set F_name = :name,F_likeCode = :path where (F_code = :code and F_flag = :flag) "),
-                         {{QStringLiteral("name"), n.name},
-                          {QStringLiteral("path"), n.path},
-                          {QStringLiteral("code"), n.code},
-                          {QStringLiteral("flag"), m_treeName}},
-                         &r.message))
+        if (!Sql::execOn(
+                database(),
+                QStringLiteral(
+                    "update t_treecode set F_name = :name,F_likeCode = :path where (F_code = :code and F_flag = :flag) "),
+                {{QStringLiteral("name"), n.name},
+                 {QStringLiteral("path"), n.path},
+                 {QStringLiteral("code"), n.code},
+                 {QStringLiteral("flag"), m_treeName}},
+                &error)) {
+            r.outcome = failed(connectionFailed(), error);
             return r;
+        }
     for (auto it = plan.customerValues.cbegin(); it != plan.customerValues.cend(); ++it)
         if (!Sql::execOn(database(), QStringLiteral("update t_client set F_hangye = :new where F_hangye = :old"),
-                         {{QStringLiteral("new"), it.value()}, {QStringLiteral("old"), it.key()}}, &r.message))
+                         {{QStringLiteral("new"), it.value()}, {QStringLiteral("old"), it.key()}}, &error)) {
+            r.outcome = failed(connectionFailed(), error);
             return r;
-    if (!t.commit(&r.message))
+        }
+    if (!t.commit(&error)) {
+        r.outcome = failed(connectionFailed(), error);
         return r;
-    r.status = TreeResult::Done;
-    r.message.clear();
+    }
+    r.node = plan.node;
+    r.changed = plan.rows;
     return r;
 }
 
-CategoryTree::DeletePlan CategoryTree::planDelete(const QString &code) const
+CategoryTree::DeletePlan CategoryTree::planDelete(const QString &code, bool childrenShown) const
 {
     DeletePlan plan;
-    TreeResult &r = plan.check;
+    Outcome &r = plan.check;
     if (isRootCode(code)) {
-        r.status = TreeResult::Refused;
-        r.message = QStringLiteral("不能删除根节点！");
+        r = refused(QStringLiteral("不能删除根节点！"));
         return plan;
     }
+    QString error;
     TreeNode node;
-    if (!readNode(code, &node, &r.message)) {
-        if (r.message.isEmpty()) {
-            r.status = TreeResult::Refused;
-            r.message = vanished();
-        }
+    if (!readNode(code, &node, &error)) {
+        r = error.isEmpty() ? refused(vanished()) : failed(Msg::OperationFailed(), error);
         return plan;
     }
     QVector<TreeNode> subtree;
-    if (!readSubtree(code, &subtree, &r.message))
-        return plan;
     QMap<QString, int> values;
-    if (!customerValuesUnder(node, subtree, &values, &r.message))
+    if (!readSubtree(code, &subtree, &error) || !customerValuesUnder(node, subtree, &values, &error)) {
+        r = failed(Msg::OperationFailed(), error);
         return plan;
+    }
+    plan.node = node;
     plan.descendants = int(subtree.size()) - 1;
     for (int n : std::as_const(values))
         plan.customers += n;
-    r.status = TreeResult::Done;
-    r.node = node;
-    r.customers = plan.customers;
+    QString question = childrenShown || plan.descendants > 0
+                           ? QStringLiteral("此节点包含有子节点，真的要删除所有的子节点吗？")
+                           : QStringLiteral("真的要删除当前节点 “") + node.code + node.name + QStringLiteral("” 吗？");
+    // Customers keep their industry text; the operator should know they exist.
+    if (plan.customers > 0)
+        question += QStringLiteral("\n有 %1 个客户的行业类别属于此类别或其子类别，删除后这些客户仍保留原来的行业类别。")
+                        .arg(plan.customers);
+    plan.confirmation = Outcome::confirm(question, MessDestructive);
     return plan;
 }
 
-TreeResult CategoryTree::remove(const QString &code)
+TreeChange CategoryTree::remove(const QString &code)
 {
-    TreeResult r;
+    TreeChange r;
     if (isRootCode(code)) {
-        r.status = TreeResult::Refused;
-        r.message = QStringLiteral("不能删除根节点！");
+        r.outcome = refused(QStringLiteral("不能删除根节点！"));
         return r;
     }
     Transaction t(database());
     if (!t.isActive()) {
-        r.message = database().lastError().text();
+        r.outcome = failed(Msg::OperationFailed(), t.error());
         return r;
     }
     QSqlQuery q(database());
@@ -504,12 +533,14 @@ TreeResult CategoryTree::remove(const QString &code)
                    QStringLiteral("delete from t_treecode where F_code like :pat") + SqlDialect::likeEscapeClause()
                        + QStringLiteral(" and F_flag = :flag "),
                    {{QStringLiteral("pat"), likePrefix(code)}, {QStringLiteral("flag"), m_treeName}})) {
-        r.message = q.lastError().text();
+        r.outcome = failed(Msg::OperationFailed(), q.lastError().text());
         return r;
     }
     r.nodes = q.numRowsAffected();
-    if (!t.commit(&r.message))
-        return r;
-    r.status = TreeResult::Done;
+    QString error;
+    if (!t.commit(&error)) {
+        r.outcome = failed(Msg::OperationFailed(), error);
+        r.nodes = 0;
+    }
     return r;
 }

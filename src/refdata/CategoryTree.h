@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,17 +16,15 @@ struct TreeNode
     QString path; // F_likecode
 };
 
-// What a change to the tree did or why it did not happen.
-struct TreeResult
+// What a change to the tree did, beside its outcome: Invalid (a warning) when
+// refused, Failed when the database failed (the text for the operator and the
+// database's reason), NoChange when a rename changes nothing.
+struct TreeChange
 {
-    enum Status { Done, NoChange, Refused, Failed };
-    Status status = Failed;
-    QString message;        // Refused: the text for the operator; Failed: the database's error
-    TreeNode node;          // the added or renamed node
-    QVector<TreeNode> changed; // every stored node whose path changed (a rename)
-    int customers = 0;      // customers moved (rename) or still using the deleted categories
-    int nodes = 0;          // rows deleted
-    bool ok() const { return status == Done || status == NoChange; }
+    Outcome outcome;
+    TreeNode node;             // the added or renamed node
+    QVector<TreeNode> changed; // every stored node whose name or path changed (a rename)
+    int nodes = 0;             // rows deleted
 };
 
 // A category tree of t_treecode (F_flag = tree name): its codes, paths and the
@@ -68,16 +68,21 @@ public:
     // otherwise the message). `exceptCode` is the node being renamed.
     QString checkCaption(const QString &parentCode, const QString &caption, const QString &exceptCode = {}) const;
 
+    // nextCode as an outcome: the code, or why no node can be added there.
+    Fetched<QString> roomFor(const QString &code, int kind) const;
+
     // New child of `parentCode` ("" or "000" for the root), in one transaction.
-    TreeResult addChild(const QString &parentCode, const QString &caption);
+    TreeChange addChild(const QString &parentCode, const QString &caption);
     // New sibling of `code`.
-    TreeResult addSibling(const QString &code, const QString &caption);
+    TreeChange addSibling(const QString &code, const QString &caption);
 
     // What renaming would do, without writing: the node's new path, every
     // path of its sub-tree rewritten, and the customers that move with it.
     struct RenamePlan
     {
-        TreeResult check;                  // Done when it can go ahead
+        Outcome check;                     // Done when it can go ahead; NoChange when nothing would change
+        Outcome confirmation;              // a Confirm when customers move with it, for the operator to agree to first
+        TreeNode node;                     // the node as renamed
         QVector<TreeNode> rows;            // stored nodes whose name or path change (new values)
         QMap<QString, QString> customerValues; // F_hangye old -> new
         int customers = 0;
@@ -85,19 +90,22 @@ public:
     RenamePlan planRename(const QString &code, const QString &caption) const;
     // Renames and rewrites the sub-tree's paths and its customers' industry
     // in one transaction.
-    TreeResult rename(const QString &code, const QString &caption);
+    TreeChange rename(const QString &code, const QString &caption);
 
     // What deleting a node would remove: its sub-tree's size and the number of
-    // customers whose industry lies in it.
+    // customers whose industry lies in it, and the question to ask first.
+    // `childrenShown`: the window shows children under the node.
     struct DeletePlan
     {
-        TreeResult check;
+        Outcome check;
+        Outcome confirmation; // a Confirm (yes destroys)
+        TreeNode node;
         int descendants = 0;
         int customers = 0;
     };
-    DeletePlan planDelete(const QString &code) const;
+    DeletePlan planDelete(const QString &code, bool childrenShown = false) const;
     // Deletes the node and its sub-tree. Customers keep their industry text.
-    TreeResult remove(const QString &code);
+    TreeChange remove(const QString &code);
 
     // Customers whose industry lies in the sub-tree of `node`, by stored value.
     bool customerValuesUnder(const TreeNode &node, const QVector<TreeNode> &subtree, QMap<QString, int> *values,
@@ -109,7 +117,7 @@ private:
     bool readNodes(const QString &condition, QVariantMap params, QVector<TreeNode> *nodes, QString *error) const;
     QString parentPath(const QString &code, bool *ok, QString *error) const;
     RenamePlan planRenameIn(const QString &code, const QString &caption) const;
-    TreeResult addChildIn(const QString &parentCode, const QString &caption);
+    TreeChange addChildIn(const QString &parentCode, const QString &caption);
 
     QString m_treeName;
     QString m_connection;

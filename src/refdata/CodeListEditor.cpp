@@ -31,14 +31,16 @@ const QVector<CodeListPage> &CodeListPages()
 
 CodeListEditor::CodeListEditor(DataSet *table) : m_table(table), m_session(table, QStringLiteral("t_code")) {}
 
-bool CodeListEditor::open(const QString &type)
+Outcome CodeListEditor::open(const QString &type)
 {
     m_type = type;
     m_session.cancel();
-    return dmData && dmData->OpenQuery(listSql(), m_table, {{QStringLiteral("type"), type}});
+    if (!dmData)
+        return Outcome::failed({});
+    return dmData->OpenQuery(listSql(), m_table, {{QStringLiteral("type"), type}});
 }
 
-bool CodeListEditor::refresh()
+Outcome CodeListEditor::refresh()
 {
     m_table->close();
     return open(m_type);
@@ -46,7 +48,7 @@ bool CodeListEditor::refresh()
 
 bool CodeListEditor::beginInsert() { return m_session.beginInsert(); }
 
-QString CodeListEditor::beginEdit() { return m_session.beginEdit(QStringLiteral("此表为空，没有记录需要修改！")); }
+Outcome CodeListEditor::beginEdit() { return m_session.beginEdit(QStringLiteral("此表为空，没有记录需要修改！")); }
 
 void CodeListEditor::cancel() { m_session.cancel(); }
 
@@ -81,7 +83,7 @@ QString CodeListEditor::checkRows(DataSet &rows, int *refused) const
     return QString();
 }
 
-CodeListEditor::SaveResult CodeListEditor::save()
+Outcome CodeListEditor::save()
 {
     return m_session.save([this](DataSet &rows, int *row) { return checkRows(rows, row); });
 }
@@ -92,21 +94,20 @@ QString CodeListEditor::deleteQuestion(const QString &pageCaption) const
            + QStringLiteral("吗？");
 }
 
-bool CodeListEditor::deleteCurrent(QString *error)
+Outcome CodeListEditor::deleteCurrent()
 {
-    QString err;
+    const auto failed = [](const QString &error) {
+        qWarning("code list delete failed: %s", qPrintable(error));
+        return Outcome::failed(Msg::DeleteFailedFor(error), error);
+    };
     const int row = m_table->currentRow();
-    if (row < 0 || !m_table->deleteRow(row)) {
-        if (error)
-            *error = m_table->lastError();
-        return false;
-    }
-    if (m_session.apply(&err))
-        return true;
+    if (row < 0 || !m_table->deleteRow(row))
+        return failed(m_table->lastError());
+    QString error;
+    if (m_session.apply(&error))
+        return Outcome::done();
     // the row comes back
     m_table->cancelUpdates();
     m_table->setCurrentRow(qMin(row, m_table->recordCount() - 1));
-    if (error)
-        *error = err;
-    return false;
+    return failed(error);
 }

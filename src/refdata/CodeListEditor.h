@@ -36,27 +36,27 @@ public:
     QString type() const { return m_type; }
     bool isEditing() const { return m_session.isEditing(); }
 
-    // Opens the list (reported through OpenQuery when it fails).
-    bool open(const QString &type);
-    bool refresh();
+    // Opens the list; a list that cannot be opened stays closed.
+    Outcome open(const QString &type);
+    Outcome refresh();
 
     // 新增: edit state with an empty row appended.
     bool beginInsert();
-    // 修改: edit state; the message when there is nothing to change.
-    QString beginEdit();
+    // 修改: edit state; refused when there is nothing to change.
+    Outcome beginEdit();
     // 取消: back to browse, every pending change dropped.
     void cancel();
 
-    using SaveResult = CachedEditSession::SaveResult;
     // 保存: posts the row being edited, drops new rows left blank, trims the
     // values, gives new rows the list's F_type and writes every change in one
-    // transaction. A refused or failed save keeps the edits and the edit state.
-    SaveResult save();
+    // transaction. A refused (with the row) or failed save keeps the edits and
+    // the edit state.
+    Outcome save();
 
     // 删除: the question for the current row, and the delete itself, written
     // at once. A failed delete keeps the row.
     QString deleteQuestion(const QString &pageCaption) const;
-    bool deleteCurrent(QString *error = nullptr);
+    Outcome deleteCurrent();
 
 private:
     // Tidies the rows for a save: the refusal, or empty.

@@ -7,6 +7,7 @@
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "platform/Outcome.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -138,7 +139,7 @@ void TFrmCodeMan::setCurrentPage(int index)
     if (QAbstractButton *b = m_pageButtons->button(index))
         b->setChecked(true);
     m_grid->setColumns({DataGridColumn(QStringLiteral("F_Name"), columnTitle(), 360)});
-    m_editor.open(pages[index].type);
+    reportOutcome(m_editor.open(pages[index].type), this);
     m_grid->setReadOnly(true);
 }
 
@@ -176,11 +177,8 @@ void TFrmCodeMan::tbEditClick()
 {
     if (!m_actEdit->isEnabled())
         return;
-    const QString problem = m_editor.beginEdit();
-    if (!problem.isEmpty()) {
-        ShowMess(problem, MessError);
+    if (!reportOutcome(m_editor.beginEdit(), this))
         return;
-    }
     setEditState(true);
     m_grid->setFocus();
 }
@@ -190,21 +188,14 @@ void TFrmCodeMan::tbSaveClick()
     if (!m_actSave->isEnabled())
         return;
     postGridEditor();
-    const CodeListEditor::SaveResult r = m_editor.save();
-    switch (r.status) {
-    case CodeListEditor::SaveResult::Saved:
+    const Outcome r = m_editor.save();
+    reportOutcome(r, this);
+    if (r.ok()) {
         setEditState(false);
-        break;
-    case CodeListEditor::SaveResult::Refused:
-        ShowMess(r.message, MessWarning);
+    } else if (r.status == Outcome::Invalid) {
         if (r.row >= 0)
             m_table->setCurrentRow(r.row);
         m_grid->setFocus();
-        break;
-    case CodeListEditor::SaveResult::Failed:
-        qWarning("code list save failed: %s", qPrintable(r.message));
-        ShowMess(Msg::SaveFailedFor(r.message), MessError);
-        break;
     }
 }
 
@@ -226,11 +217,7 @@ void TFrmCodeMan::tbDelClick()
     }
     if (ShowMess(m_editor.deleteQuestion(CodeListPages().value(m_page).caption), MessDestructive) == 2)
         return;
-    QString error;
-    if (!m_editor.deleteCurrent(&error)) {
-        qWarning("code list delete failed: %s", qPrintable(error));
-        ShowMess(Msg::DeleteFailedFor(error), MessError);
-    }
+    reportOutcome(m_editor.deleteCurrent(), this);
 }
 
 void TFrmCodeMan::tbPrintClick()
@@ -242,7 +229,7 @@ void TFrmCodeMan::tbPrintClick()
 void TFrmCodeMan::tbRefreshClick()
 {
     if (m_actRefresh->isEnabled())
-        m_editor.refresh();
+        reportOutcome(m_editor.refresh(), this);
 }
 
 void TFrmCodeMan::tbExitClick()

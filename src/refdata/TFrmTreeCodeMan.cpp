@@ -5,6 +5,7 @@
 #include "app/TdmData.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "platform/Outcome.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -17,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString connectionFailed() { return QStringLiteral("数据连接失败，请与作者联系... "); }
-
 QTreeWidgetItem *findCode(QTreeWidgetItem *top, const QString &code)
 {
     if (!top)
@@ -142,7 +141,7 @@ TFrmTreeCodeMan::TFrmTreeCodeMan(int mode, QWidget *parent)
         m_panel4->hide();
     }
 
-    LoadCodeTree(m_tree, QStringLiteral("客户行业类别"), m_categories.treeName());
+    reportOutcome(LoadCodeTree(m_tree, QStringLiteral("客户行业类别"), m_categories.treeName()), this);
     if (QTreeWidgetItem *root = m_tree->topLevelItem(0))
         root->setExpanded(true);
 }
@@ -184,16 +183,6 @@ void TFrmTreeCodeMan::showEvent(QShowEvent *event)
     m_tree->setFocus();
 }
 
-void TFrmTreeCodeMan::reportFailure(const TreeResult &r, const QString &text)
-{
-    if (r.status == TreeResult::Refused) {
-        ShowMess(r.message, MessWarning);
-        return;
-    }
-    qWarning("category tree: %s", qPrintable(r.message));
-    ShowMess(text, MessError);
-}
-
 void TFrmTreeCodeMan::btnAddClick() { addNode(false); }
 void TFrmTreeCodeMan::btnAddChildClick() { addNode(true); }
 
@@ -209,15 +198,8 @@ void TFrmTreeCodeMan::addNode(bool child)
     }
     // A full level is refused before the operator types a caption.
     const QString code = IsTreeRoot(sel) ? QString() : node.code;
-    QString problem;
-    bool dbFailed = false;
-    if (m_categories.nextCode(code, child ? 2 : 1, &problem, &dbFailed).isEmpty()) {
-        TreeResult r;
-        r.status = dbFailed ? TreeResult::Failed : TreeResult::Refused;
-        r.message = problem;
-        reportFailure(r, connectionFailed());
+    if (!reportOutcome(m_categories.roomFor(code, child ? 2 : 1).outcome, this))
         return;
-    }
     const QString parentCode = child ? code : code.left(code.size() - CategoryTree::kSegment);
     const QString title = QStringLiteral("添加 ") + node.code + QLatin1Char(' ') + node.name
                           + (child ? QStringLiteral(" 子类") : QStringLiteral(" 同类"));
@@ -226,11 +208,9 @@ void TFrmTreeCodeMan::addNode(bool child)
     });
     if (caption.isEmpty())
         return;
-    const TreeResult r = child ? m_categories.addChild(code, caption) : m_categories.addSibling(code, caption);
-    if (r.status != TreeResult::Done) {
-        reportFailure(r, connectionFailed());
+    const TreeChange r = child ? m_categories.addChild(code, caption) : m_categories.addSibling(code, caption);
+    if (!reportOutcome(r.outcome, this))
         return;
-    }
     QTreeWidgetItem *parent = child ? sel : sel->parent();
     auto *item = new QTreeWidgetItem(parent);
     SetTreeNode(item, r.node);
@@ -254,29 +234,11 @@ void TFrmTreeCodeMan::Button1Click()
     if (caption.isEmpty())
         return;
     const CategoryTree::RenamePlan plan = m_categories.planRename(node.code, caption);
-    if (plan.check.status == TreeResult::NoChange)
+    if (plan.check.status == Outcome::NoChange || !reportOutcome(plan.check, this) || !reportOutcome(plan.confirmation, this))
         return;
-    if (plan.check.status != TreeResult::Done) {
-        reportFailure(plan.check, connectionFailed());
+    const TreeChange r = m_categories.rename(node.code, caption);
+    if (r.outcome.status == Outcome::NoChange || !reportOutcome(r.outcome, this))
         return;
-    }
-    // Customers follow their category, or the main window's tree would no
-    // longer find them; the operator is told how many before anything moves.
-    if (plan.customers > 0
-        && ShowMess(QStringLiteral("类别“%1”改名为“%2”后，属于此类别及其子类别的 %3 个客户的行业类别将随之改为新的名称。\n"
-                                   "真的要修改吗？")
-                        .arg(node.name, caption.trimmed())
-                        .arg(plan.customers),
-                    MessQuestion)
-               != 1)
-        return;
-    const TreeResult r = m_categories.rename(node.code, caption);
-    if (r.status == TreeResult::NoChange)
-        return;
-    if (r.status != TreeResult::Done) {
-        reportFailure(r, connectionFailed());
-        return;
-    }
     applyPaths(sel, r.changed);
 }
 
@@ -301,25 +263,11 @@ void TFrmTreeCodeMan::btnDeleteClick()
         return;
     }
     const TreeNode node = TreeNodeOf(sel);
-    const CategoryTree::DeletePlan plan = m_categories.planDelete(node.code);
-    if (plan.check.status != TreeResult::Done) {
-        reportFailure(plan.check, Msg::OperationFailed());
+    const CategoryTree::DeletePlan plan = m_categories.planDelete(node.code, sel->childCount() > 0);
+    if (!reportOutcome(plan.check, this) || !reportOutcome(plan.confirmation, this))
         return;
-    }
-    QString question = sel->childCount() > 0 || plan.descendants > 0
-                           ? QStringLiteral("此节点包含有子节点，真的要删除所有的子节点吗？")
-                           : QStringLiteral("真的要删除当前节点 “") + node.code + node.name + QStringLiteral("” 吗？");
-    // Customers keep their industry text; the operator should know they exist.
-    if (plan.customers > 0)
-        question += QStringLiteral("\n有 %1 个客户的行业类别属于此类别或其子类别，删除后这些客户仍保留原来的行业类别。")
-                        .arg(plan.customers);
-    if (ShowMess(question, MessDestructive) == 2)
+    if (!reportOutcome(m_categories.remove(node.code).outcome, this))
         return;
-    const TreeResult r = m_categories.remove(node.code);
-    if (r.status != TreeResult::Done) {
-        reportFailure(r, Msg::OperationFailed());
-        return;
-    }
     QTreeWidgetItem *parent = sel->parent();
     delete sel;
     ApplyTreeImages(parent);

@@ -48,7 +48,6 @@ protected:
 private:
     void addNode(bool child);
     void applyPaths(QTreeWidgetItem *top, const QVector<TreeNode> &changed);
-    void reportFailure(const TreeResult &r, const QString &text);
 
     int m_mode;
     CategoryTree m_categories;

@@ -3,7 +3,6 @@
 #include "TFrmTreeCodeMan.h"
 #include "app/TDLGenterCaption.h"
 #include "app/TdmData.h"
-#include "platform/Messages.h"
 #include "platform/Modal.h"
 
 #include <QHash>
@@ -148,10 +147,10 @@ void ApplyTreeImages(QTreeWidgetItem *item)
 
 // ------------------------------------------------------------------ services
 
-bool LoadCodeTree(QTreeWidget *tree, const QString &rootCaption, const QString &treeName)
+Outcome LoadCodeTree(QTreeWidget *tree, const QString &rootCaption, const QString &treeName)
 {
     if (!tree)
-        return false;
+        return Outcome::done();
     tree->clear();
     auto *root = new QTreeWidgetItem(tree);
     SetTreeNode(root, {0, CategoryTree::rootCode(), rootCaption, CategoryTree::rootPath()});
@@ -159,10 +158,10 @@ bool LoadCodeTree(QTreeWidget *tree, const QString &rootCaption, const QString &
 
     QVector<TreeNode> nodes;
     QString error;
-    const bool ok = CategoryTree(treeName).readAll(&nodes, &error);
-    if (!ok) {
+    Outcome outcome;
+    if (!CategoryTree(treeName).readAll(&nodes, &error)) {
         qWarning("LoadCodeTree failed: %s", qPrintable(error));
-        ShowMess(Msg::OpenFailed(), MessError);
+        outcome = Outcome::failed(Msg::OpenFailed(), error);
     }
     QHash<QString, QTreeWidgetItem *> byCode;
     QList<QTreeWidgetItem *> topLevel;
@@ -193,7 +192,7 @@ bool LoadCodeTree(QTreeWidget *tree, const QString &rootCaption, const QString &
     for (QTreeWidgetItem *item : std::as_const(topLevel))
         item->setExpanded(true);
     tree->setCurrentItem(root);
-    return ok;
+    return outcome;
 }
 
 QString TreePathOf(const QTreeWidgetItem *item, int mode)

@@ -41,9 +41,9 @@ void ApplyTreeImages(QTreeWidgetItem *item);
 
 // Rebuilds the view: the root (code "000", the caption given, path "\\"),
 // then the tree's stored nodes below it in code order; top-level nodes are
-// expanded. A failed read is reported and leaves the root alone. The root is
-// the current item afterwards.
-bool LoadCodeTree(QTreeWidget *tree, const QString &rootCaption, const QString &treeName);
+// expanded. A failed read leaves the root alone (the outcome says so). The
+// root is the current item afterwards.
+Outcome LoadCodeTree(QTreeWidget *tree, const QString &rootCaption, const QString &treeName);
 
 // Mode 1: the node's own path; any other mode: its parent's path. Built from
 // the captions of the nodes up to the top level.

@@ -180,47 +180,47 @@ QVariantMap GoodsEditor::newFields(const QString &category, QString *error)
     return f;
 }
 
-std::optional<SaveResult> GoodsEditor::check(QVariantMap &fields, const QStringList &)
+std::optional<Outcome> GoodsEditor::check(QVariantMap &fields, const QStringList &)
 {
     m_clashed.clear();
     // a new item without a code (none could be given when the window opened)
     // gets one inside the save
     if (isEditMode() && codeOf(fields).isEmpty())
-        return SaveResult::invalid(QStringLiteral("编号不能为空！"), QStringLiteral("F_code"));
+        return Outcome::invalid(QStringLiteral("编号不能为空！"), QStringLiteral("F_code"));
     if (fields.value(QStringLiteral("F_name")).toString().trimmed().isEmpty())
-        return SaveResult::invalid(QStringLiteral("名称不能为空！"), QStringLiteral("F_name"));
+        return Outcome::invalid(QStringLiteral("名称不能为空！"), QStringLiteral("F_name"));
     if (!(fields.value(QStringLiteral("F_price")).toDouble() > 0))
-        return SaveResult::invalid(QStringLiteral("预售单价必须大于0！"), QStringLiteral("F_price"));
+        return Outcome::invalid(QStringLiteral("预售单价必须大于0！"), QStringLiteral("F_price"));
     return std::nullopt;
 }
 
-SaveResult GoodsEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
+Outcome GoodsEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
 {
     QString error;
     // From here to the commit no other workstation stores goods, so a code
     // checked free below is still free when it is written.
     if (!Database::dialectOf(db).lockTableForWrite(db, kTable, &error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     const QString takenMessage = QStringLiteral("编号“%1”已被另一条货品资料使用，不能保存！请先处理重复的编号。");
     if (isEditMode()) {
         if (auto stop = checkUnchanged(db))
             return *stop;
         const qint64 other = otherWithCode(db, codeOf(fields), loadedKey(), &error);
         if (other < 0)
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
         if (other > 0)
-            return SaveResult::invalid(takenMessage.arg(codeOf(fields)), QStringLiteral("F_name"), 2);
+            return Outcome::invalid(takenMessage.arg(codeOf(fields)), QStringLiteral("F_name"), 2);
         if (!Sql::updateRow(db, kTable, storedValues(fields), QStringLiteral("F_ID"), loadedKey(), &error))
-            return Sql::isUniqueViolation(error) ? SaveResult::invalid(takenMessage.arg(codeOf(fields)), QStringLiteral("F_name"), 2)
-                                                 : SaveResult::failed(error);
-        return SaveResult::done(loadedKey());
+            return Sql::isUniqueViolation(error) ? Outcome::invalid(takenMessage.arg(codeOf(fields)), QStringLiteral("F_name"), 2)
+                                                 : Outcome::saveFailed(error);
+        return Outcome::done(loadedKey());
     }
     // no code yet, or one another workstation has stored meanwhile: the next free one
     bool fresh = codeOf(fields).isEmpty();
     if (!fresh) {
         const qint64 other = otherWithCode(db, codeOf(fields), 0, &error);
         if (other < 0)
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
         fresh = other > 0;
     }
     if (fresh || (!m_clashed.isEmpty() && codeOf(fields).compare(m_clashed, Qt::CaseInsensitive) == 0)) {
@@ -229,24 +229,25 @@ SaveResult GoodsEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
         if (!code.isEmpty() && !m_clashed.isEmpty() && code.compare(m_clashed, Qt::CaseInsensitive) <= 0)
             code = CodeNumbering::nextFrom(m_clashed, {}, GoodsCodes::kWidth, &error);
         if (code.isEmpty())
-            return Sql::isBusyError(error) ? SaveResult::failed(error) : SaveResult::invalid(error, QStringLiteral("F_name"), 2);
+            return Sql::isBusyError(error) ? Outcome::saveFailed(error) : Outcome::invalid(error, QStringLiteral("F_name"), 2);
         fields.insert(QStringLiteral("F_code"), code);
     }
     m_pending = codeOf(fields);
     const qint64 key = Sql::insertRow(db, kTable, storedValues(fields), QStringLiteral("F_ID"), &error);
     if (key > 0)
-        return SaveResult::done(key);
+        return Outcome::done(key);
     if (!Sql::isUniqueViolation(error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     // the unique index refused the code: a workstation that stored it without
     // waiting for the lock; tried again with the next code (retry())
     qWarning("goods code %s taken at the insert: %s", qPrintable(m_pending), qPrintable(error));
-    return {SaveResult::Failed,
-            QStringLiteral("编号“%1”刚被其他用户使用，本条货品资料没有保存，请再保存一次。").arg(m_pending), 2,
-            QStringLiteral("F_name"), error, 0};
+    Outcome taken =
+        Outcome::failed(QStringLiteral("编号“%1”刚被其他用户使用，本条货品资料没有保存，请再保存一次。").arg(m_pending), error);
+    taken.kind = MessWarning;
+    return taken;
 }
 
-bool GoodsEditor::retry(const SaveResult &failed, int)
+bool GoodsEditor::retry(const Outcome &failed, int)
 {
     if (isEditMode() || !Sql::isUniqueViolation(failed.error))
         return false;

@@ -77,9 +77,9 @@ public:
     QVariantMap newFields(const QString &category, QString *error);
 
 protected:
-    std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo) override;
-    SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
-    bool retry(const SaveResult &failed, int attempt) override;
+    std::optional<Outcome> check(QVariantMap &fields, const QStringList &answeredNo) override;
+    Outcome write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
+    bool retry(const Outcome &failed, int attempt) override;
     bool refresh(qint64 key) override;
 
 private:

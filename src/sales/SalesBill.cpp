@@ -193,27 +193,27 @@ void SalesBillEditor::rememberBill(qint64 id, const QVariantMap &row)
     std::sort(m_loadedLines.begin(), m_loadedLines.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 }
 
-std::optional<SaveResult> SalesBillEditor::check(QVariantMap &fields, const QStringList &)
+std::optional<Outcome> SalesBillEditor::check(QVariantMap &fields, const QStringList &)
 {
     if (m_checks == Checks::Customer) {
         if (fields.value(QStringLiteral("F_CLTname")).toString().trimmed().isEmpty() || fields.value(QStringLiteral("F_cltID")).toInt() <= 0)
-            return SaveResult::invalid(QStringLiteral("销售客户不能为空！"), QStringLiteral("F_CLTname"));
+            return Outcome::invalid(QStringLiteral("销售客户不能为空！"), QStringLiteral("F_CLTname"));
     } else {
         if (fields.value(kCode).toString().trimmed().isEmpty())
-            return SaveResult::invalid(QStringLiteral("销售单号不能为空！"), kCode);
+            return Outcome::invalid(QStringLiteral("销售单号不能为空！"), kCode);
         if (fields.value(QStringLiteral("F_FHemp")).toString().trimmed().isEmpty())
-            return SaveResult::invalid(QStringLiteral("发货人不能为空！"), QStringLiteral("F_FHemp"));
+            return Outcome::invalid(QStringLiteral("发货人不能为空！"), QStringLiteral("F_FHemp"));
     }
     if (isEditMode() && loadedKey() <= 0)
-        return SaveResult::invalid(QString::fromUtf8(kind().messages.nothingToEdit), QString(), 3);
-    if (std::optional<SaveResult> stop = checkLengths(fields))
+        return Outcome::invalid(QString::fromUtf8(kind().messages.nothingToEdit), QString(), 3);
+    if (std::optional<Outcome> stop = checkLengths(fields))
         return stop;
     return checkLines();
 }
 
 // A line's text longer than its column is refused on every backend, with
 // the line and the column's caption.
-std::optional<SaveResult> SalesBillEditor::checkLines() const
+std::optional<Outcome> SalesBillEditor::checkLines() const
 {
     for (int r = 0; r < m_lines->recordCount(); ++r)
         for (const RecordField &f : kLineFields) {
@@ -221,15 +221,15 @@ std::optional<SaveResult> SalesBillEditor::checkLines() const
                 continue;
             const QString column = QString::fromLatin1(f.column);
             if (m_lines->value(r, column).toString().size() > f.maxLength)
-                return SaveResult::invalid(QStringLiteral("第%1行").arg(r + 1) + tooLongMessage(QString::fromUtf8(f.label), f.maxLength),
-                                           QString());
+                return Outcome::invalid(
+                    QStringLiteral("第%1行").arg(r + 1) + tooLongMessage(QString::fromUtf8(f.label), f.maxLength), QString());
         }
     return std::nullopt;
 }
 
 // Inside the transaction, with the bill's row locked: its lines are still
 // those that were loaded.
-std::optional<SaveResult> SalesBillEditor::checkLinesUnchanged(QSqlDatabase &db) const
+std::optional<Outcome> SalesBillEditor::checkLinesUnchanged(QSqlDatabase &db) const
 {
     QStringList columns;
     for (const char *column : kLineColumns)
@@ -238,53 +238,53 @@ std::optional<SaveResult> SalesBillEditor::checkLinesUnchanged(QSqlDatabase &db)
     q.setForwardOnly(true);
     if (!Sql::exec(q, QStringLiteral("select F_ID,%1 from t_XSdetail where F_code = :code order by F_ID").arg(columns.join(QLatin1Char(','))),
                    {{QStringLiteral("code"), m_loadedCode}}))
-        return SaveResult::failed(Sql::errorText(q.lastError()));
+        return Outcome::saveFailed(Sql::errorText(q.lastError()));
     int i = 0;
     for (; q.next(); ++i) {
         if (i >= m_loadedLines.size() || q.value(0).toLongLong() != m_loadedLines.at(i).first)
-            return SaveResult::conflict();
+            return Outcome::conflict();
         const QVariantList &loaded = m_loadedLines.at(i).second;
         for (int c = 0; c < loaded.size(); ++c)
             if (!Sql::sameStoredValue(q.value(c + 1), loaded.at(c)))
-                return SaveResult::conflict();
+                return Outcome::conflict();
     }
     if (i != m_loadedLines.size())
-        return SaveResult::conflict();
+        return Outcome::conflict();
     return std::nullopt;
 }
 
-SaveResult SalesBillEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
+Outcome SalesBillEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
 {
     QString error;
     const qint64 id = isEditMode() ? loadedKey() : 0;
     // nobody else numbers or changes a bill until this one is stored
     if (!Database::dialectOf(db).lockTableForWrite(db, QStringLiteral("t_XSrec"), &error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     QString code = fields.value(kCode).toString().trimmed();
     if (isEditMode()) {
         // header and lines as loaded, or another workstation's change stands
-        if (std::optional<SaveResult> stop = checkUnchanged(db))
+        if (std::optional<Outcome> stop = checkUnchanged(db))
             return *stop;
-        if (std::optional<SaveResult> stop = checkLinesUnchanged(db))
+        if (std::optional<Outcome> stop = checkLinesUnchanged(db))
             return *stop;
     } else {
         // a number shown since another day, or taken meanwhile, makes way for today's next
         bool taken = !code.startsWith(codeHead(QDate::currentDate()), Qt::CaseInsensitive);
         if (!taken && !codeTaken(db, code, &taken, &error))
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
         if (taken) {
             code = SalesBill::nextCode(db, QDate::currentDate(), &error);
             if (code.isEmpty())
-                return SaveResult::invalid(error, kCode, 3);
+                return Outcome::invalid(error, kCode, 3);
         }
     }
     stampLines(m_lines, code);
     if (!m_lines->applyUpdates(&error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     QVariant total;
     if (!Sql::scalar(db, QStringLiteral("select sum(F_totalPrice) from t_XSdetail where F_code = :code"), {{QStringLiteral("code"), code}},
                      &total, &error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     const SqlDialect &dialect = Database::dialectOf(db);
     const QDate shipped = fields.value(QStringLiteral("F_FHdate")).toDate();
     const QDate received = fields.value(QStringLiteral("F_SHdate")).toDate();
@@ -307,7 +307,7 @@ SaveResult SalesBillEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
         // belong to every customer without a number
         const int number = CustomerNumbers::numberOf(db, m_customerKey, &m_numbered, &error);
         if (number <= 0)
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
         fields.insert(QStringLiteral("F_cltID"), number);
     }
     if (!isEditMode() || !m_keepCustomer)
@@ -316,20 +316,20 @@ SaveResult SalesBillEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
     if (isEditMode()) {
         int rows = 0;
         if (!Sql::updateRow(db, QStringLiteral("t_XSrec"), row, QStringLiteral("F_ID"), id, &error, &rows))
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
         if (rows == 0) // deleted on another workstation meanwhile
-            return SaveResult::conflict();
+            return Outcome::conflict();
     } else {
         row.insert(kCode, code);
         row.insert(QStringLiteral("F_date"), dialect.dateValue(QDate::currentDate()));
         key = Sql::insertRow(db, QStringLiteral("t_XSrec"), row, QStringLiteral("F_ID"), &error);
         if (key < 0)
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
     }
     fields.insert(kCode, code);
     fields.insert(QStringLiteral("F_ID"), key);
     m_savedCode = code;
-    return SaveResult::done(key);
+    return Outcome::done(key);
 }
 
 void SalesBillEditor::committed(qint64) { m_lines->commitUpdates(); }

@@ -79,15 +79,15 @@ public:
     static void stampLines(DataSet *lines, const QString &code);
 
 protected:
-    std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo) override;
-    SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
+    std::optional<Outcome> check(QVariantMap &fields, const QStringList &answeredNo) override;
+    Outcome write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
     void committed(qint64 key) override;
     bool refresh(qint64 key) override;
     QString refreshFailedMessage() const override;
 
 private:
-    std::optional<SaveResult> checkLines() const;
-    std::optional<SaveResult> checkLinesUnchanged(QSqlDatabase &db) const;
+    std::optional<Outcome> checkLines() const;
+    std::optional<Outcome> checkLinesUnchanged(QSqlDatabase &db) const;
 
     DataSet *m_lines;
     Checks m_checks;

@@ -12,6 +12,7 @@
 #include "platform/DatePicker.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -218,7 +219,7 @@ SalesBillForm::SalesBillForm(DataSet *lines, bool customerBox, int pickerMode, Q
     const RecordKindInfo &kind = RecordCatalogue::info(RecordKind::SalesBill);
     FormFields(this, headerBindings()).setMaxLengths([&kind](const QString &column) { return kind.maxLength(column); });
     connect(locate, &QToolButton::clicked, this, [this] { AttachedFile::locate(this, cbeFHfilepath); });
-    connect(sbGDpath, &QPushButton::clicked, this, [this] { AttachedFile::open(cbeFHfilepath); });
+    connect(sbGDpath, &QPushButton::clicked, this, [this] { reportOutcome(AttachedFile::open(cbeFHfilepath), this); });
 }
 
 QVariantMap SalesBillForm::fields() const
@@ -304,7 +305,7 @@ void SalesBillForm::focusField(const QString &column)
 void SalesBillForm::fillShippers()
 {
     const QString typed = cbbFHemp->currentText();
-    SalespersonScope::fillComboBox(cbbFHemp);
+    reportOutcome(SalespersonScope::fillComboBox(cbbFHemp), this);
     if (appState().EmpScopeFlag != 1)
         cbbFHemp->setEditText(typed);
 }

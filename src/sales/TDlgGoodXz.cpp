@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/ToolIcons.h"
+#include "platform/Outcome.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ TDlgGoodXz::TDlgGoodXz(QWidget *parent) : QDialog(parent), m_table(new DataSet(t
     // the categories are read when the box is entered
     ComboRefill::onEntry(m_category, [this] {
         if (dmData)
-            dmData->FillCodeList(QStringLiteral("gdtype"), m_category);
+            reportOutcome(dmData->FillCodeList(QStringLiteral("gdtype"), m_category), this);
     });
     categoryLabel->setBuddy(m_category);
     auto *searchLabel = new QLabel(QStringLiteral("请输入商品的编号、名称或产地："), this);
@@ -145,7 +146,7 @@ QString TDlgGoodXz::pickCode(const QString &initial)
     m_mode = 0;
     m_lines = nullptr;
     if (dmData)
-        dmData->LoadGridLayout(m_grid, kLayout);
+        reportOutcome(dmData->LoadGridLayout(m_grid, kLayout), this);
     openList(Goods::allStatement(), 0);
     // the goods of the code box to begin with
     if (!initial.trimmed().isEmpty())
@@ -163,7 +164,7 @@ int TDlgGoodXz::addLines(int mode, DataSet *lines)
     m_added.clear();
     m_addedCount = 0;
     if (dmData)
-        dmData->LoadGridLayout(m_grid, kLayout);
+        reportOutcome(dmData->LoadGridLayout(m_grid, kLayout), this);
     m_lastCategory.clear();
     m_lastText.clear();
     runQuery(0);
@@ -177,7 +178,7 @@ int TDlgGoodXz::addLines(int mode, DataSet *lines)
 void TDlgGoodXz::openList(const BoundStatement &statement, int row)
 {
     if (dmData)
-        dmData->OpenQuery(statement.sql, m_table, statement.params);
+        reportOutcome(dmData->OpenQuery(statement.sql, m_table, statement.params), this);
     if (m_table->isOpen() && !m_table->isEmpty())
         m_table->setCurrentRow(qBound(0, row, m_table->recordCount() - 1));
 }
@@ -248,5 +249,5 @@ void TDlgGoodXz::N2Click()
     if (ShowMess(QStringLiteral("真的要保存当前网格设置吗？"), MessQuestion) != 1)
         return;
     if (dmData)
-        dmData->SaveGridLayout(m_grid, kLayout);
+        reportOutcome(dmData->SaveGridLayout(m_grid, kLayout), this);
 }

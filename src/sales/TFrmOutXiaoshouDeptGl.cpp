@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/CommandBar.h"
+#include "platform/Outcome.h"
 #include "records/RecordEditWindow.h"
 #include "records/kinds/Kinds.h"
 #include "records/TDLGcltRecXZ.h"
@@ -257,7 +258,7 @@ void TFrmOutXiaoshouDeptGl::FormShow()
     setEditMode(false);
     LoadDay();
     if (dmData)
-        dmData->LoadGridLayout(m_form->grid(), kLayout);
+        reportOutcome(dmData->LoadGridLayout(m_form->grid(), kLayout), this);
     m_form->applyFormats();
     m_form->lineGrid()->setEditable(false);
 }
@@ -397,8 +398,8 @@ void TFrmOutXiaoshouDeptGl::tbSaveClick()
         }
         return ok;
     });
-    const SaveResult r = RecordEditWindow::runSave(m_editor, fields, [this](const QString &c) { m_form->focusField(c); });
-    if (!r.saved()) {
+    const Outcome r = RecordEditWindow::runSave(m_editor, fields, [this](const QString &c) { m_form->focusField(c); });
+    if (!r.ok()) {
         // a refused or failed save keeps the bill and every line as entered
         if (fields.value(QStringLiteral("F_code")).toString() != m_form->edtCode->text())
             m_form->edtCode->setText(fields.value(QStringLiteral("F_code")).toString());

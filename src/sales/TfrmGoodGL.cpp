@@ -10,6 +10,7 @@
 #include "platform/DataSet.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,7 +52,7 @@ TfrmGoodGL::TfrmGoodGL(QWidget *parent) : GridWindow(2, parent)
     // the categories are read when the box is entered
     ComboRefill::onEntry(m_category, [this] {
         if (dmData)
-            dmData->FillCodeList(QStringLiteral("gdtype"), m_category);
+            reportOutcome(dmData->FillCodeList(QStringLiteral("gdtype"), m_category), this);
     });
     categoryLabel->setBuddy(m_category);
     row->addWidget(searchLabel);
@@ -113,7 +114,7 @@ void TfrmGoodGL::RefreshList()
     m_last = Goods::listStatement(m_category->currentText(), m_search->text());
     grid()->clearSortMarkers();
     if (dmData)
-        dmData->OpenQuery(m_last.sql, QryTable(), m_last.params);
+        reportOutcome(dmData->OpenQuery(m_last.sql, QryTable(), m_last.params), this);
     resetNavigation();
 }
 
@@ -154,7 +155,7 @@ void TfrmGoodGL::sbDelClick()
     }
     if (ShowMess(Goods::deleteQuestion(q->text(QStringLiteral("F_Name")), usage), MessDestructive) != 1)
         return;
-    if (!dmData || key <= 0 || !dmData->DeleteById(QStringLiteral("t_goods"), key))
+    if (!dmData || key <= 0 || !reportOutcome(dmData->DeleteById(QStringLiteral("t_goods"), key), this))
         return;
     const int row = q->currentRow();
     RefreshList();

@@ -9,6 +9,7 @@
 #include "platform/DataNavigator.h"
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 #include "records/CustomerTabHost.h"
 
 #include <QAction>
@@ -42,7 +43,8 @@ TfrmXiaoShouEdit::TfrmXiaoShouEdit(CustomerTabHost *host, int currentTab, QWidge
     m_form = new SalesBillForm(host->saleLines(), false, Goods::SalesRecordLines, this);
     body->addWidget(m_form, 1);
     // any employee may ship: the list is read whenever the box is entered
-    ComboRefill::onEntry(m_form->cbbFHemp, [box = m_form->cbbFHemp] { SalespersonScope::fillWithEveryone(box); });
+    ComboRefill::onEntry(m_form->cbbFHemp,
+                         [this, box = m_form->cbbFHemp] { reportOutcome(SalespersonScope::fillWithEveryone(box), this); });
     outer->addLayout(body, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -4,9 +4,11 @@
 #include "app/TdmData.h"
 #include "platform/Config.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 
 #include <QDateTime>
 #include <QLabel>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -15,20 +17,20 @@ namespace {
 const QString kCode = QStringLiteral("code");
 }
 
-QString OperatorName(const QString &code)
+Fetched<QString> OperatorName(const QString &code)
 {
     if (!dmData)
-        return QString();
+        return {};
     return dmData->QueryString(QStringLiteral("select F_Name from OperList Where F_Code = :code"), {{kCode, code.trimmed()}});
 }
 
-bool PasswordMatches(const QString &code, const QString &typed)
+Fetched<bool> PasswordMatches(const QString &code, const QString &typed)
 {
     if (!dmData)
-        return false;
-    const QString stored =
+        return {};
+    const Fetched<QString> stored =
         dmData->QueryString(QStringLiteral("select f_PassWord from OperList Where F_Code = :code"), {{kCode, code.trimmed()}});
-    return GetPass(stored).trimmed() == typed.trimmed();
+    return {GetPass(stored.value).trimmed() == typed.trimmed(), stored.outcome};
 }
 
 bool ParseDecimals(const QString &text, int *decimals)
@@ -46,7 +48,7 @@ QString BadSettingsMessage()
                           "请系统管理员改正这些设置后再登录。");
 }
 
-bool BuildLoginState(const QString &code, const QString &name, AppState *state, QString *error)
+Outcome BuildLoginState(const QString &code, const QString &name, AppState *state)
 {
     AppState st;
     st.DbName = appState().DbName;
@@ -56,39 +58,35 @@ bool BuildLoginState(const QString &code, const QString &name, AppState *state, 
     QSqlDatabase db = dmData->ADOcnn();
 
     QSqlQuery q(db);
-    if (!Sql::exec(q, QStringLiteral("select f_code from SysInfo"))) {
-        *error = Msg::OpenFailed();
-        return false;
-    }
+    const auto readFailed = [&q] {
+        qWarning("login state not read: %s", qPrintable(Sql::errorText(q.lastError())));
+        return Outcome::failed(Msg::OpenFailed(), Sql::errorText(q.lastError()));
+    };
+    if (!Sql::exec(q, QStringLiteral("select f_code from SysInfo")))
+        return readFailed();
     if (q.next())
         st.CompanyName = q.value(0).toString();
 
     if (!Sql::exec(q,
                    QStringLiteral("select o.F_code,o.F_name,o.F_partCode,p.F_EmpFlag,p.F_EmpName from (OperList o Left join "
                                   "PartList p on o.F_PartCode = p.F_code) where o.F_code = :code order by o.F_ID"),
-                   {{kCode, st.OperCode}})) {
-        *error = Msg::OpenFailed();
-        return false;
-    }
+                   {{kCode, st.OperCode}}))
+        return readFailed();
     if (q.next()) {
         st.RoleCode = q.value(2).toString();
         st.EmpScopeFlag = q.value(3).isNull() ? 0 : q.value(3).toInt();
         st.EmpScopeNames = q.value(4).toString();
     }
 
-    if (!Sql::exec(q, QStringLiteral("select F_Value from KeyValue order by F_ID"))) {
-        *error = Msg::OpenFailed();
-        return false;
-    }
+    if (!Sql::exec(q, QStringLiteral("select F_Value from KeyValue order by F_ID")))
+        return readFailed();
     // rows past the fifteenth have no slot
     for (int r = 0; q.next() && r < st.CustomSettings.size(); ++r)
         st.CustomSettings[r] = q.value(0).toString();
 
     int qty = 0, price = 0, money = 0;
-    if (!ParseDecimals(st.custom(12), &qty) || !ParseDecimals(st.custom(13), &price) || !ParseDecimals(st.custom(14), &money)) {
-        *error = BadSettingsMessage();
-        return false;
-    }
+    if (!ParseDecimals(st.custom(12), &qty) || !ParseDecimals(st.custom(13), &price) || !ParseDecimals(st.custom(14), &money))
+        return Outcome::invalid(BadSettingsMessage(), {}, MessError);
     st.QtyFormat = TdmData::MakeNumberFormat(qty, 1);
     st.UnitPriceFormat = TdmData::MakeNumberFormat(price, 2);
     st.MoneyFormat = TdmData::MakeNumberFormat(money, 3);
@@ -99,27 +97,31 @@ bool BuildLoginState(const QString &code, const QString &name, AppState *state, 
     st.AutoBackupRule = cfg.readInteger(QStringLiteral("config"), QStringLiteral("ibak"), 0);
     st.RemindAtStart = cfg.readBool(QStringLiteral("set"), QStringLiteral("awokeflag"), false);
     *state = st;
-    return true;
+    return Outcome::done();
 }
 
-bool LoadLoginState(const QString &code, const QString &name, QWidget *mainWindow)
+Outcome LoadLoginState(const QString &code, const QString &name, QWidget *mainWindow)
 {
+    if (!dmData)
+        return Outcome::failed(Msg::OpenFailed());
     AppState st;
-    QString error;
-    if (!dmData || !BuildLoginState(code, name, &st, &error)) {
-        ShowMess(error.isEmpty() ? Msg::OpenFailed() : error, MessError);
-        return false;
-    }
+    const Outcome built = BuildLoginState(code, name, &st);
+    if (!built)
+        return built;
     Config::shared().writeString(QStringLiteral("Config"), QStringLiteral("CurOperCode"), st.OperCode);
     replaceAppState(st);
     dmData->WriteLog(QStringLiteral("登录成功！"));
-    Permissions::SetLimits(mainWindow, st.OperCode);
+    Outcome limits = Permissions::SetLimits(mainWindow, st.OperCode);
     if (mainWindow) {
         if (auto *p1 = mainWindow->findChild<QLabel *>(QStringLiteral("StatusPanel1")))
             p1->setText(QLatin1Char(' ') + name);
         if (auto *p3 = mainWindow->findChild<QLabel *>(QStringLiteral("StatusPanel3")))
             p3->setText(QLatin1Char(' ') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     }
-    return true;
+    if (limits)
+        return Outcome::done();
+    // the login stands; what the database could not grant stays hidden
+    limits.status = Outcome::DoneRefreshFailed;
+    return limits;
 }
 } // namespace LoginService

@@ -7,32 +7,33 @@
 #include "platform/Messages.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace OperatorAdmin {
 namespace {
 QSqlDatabase db() { return dmData->ADOcnn(); }
 
-// The key of the row a statement finds, 0 for none; false when it failed.
-bool findId(const QString &sql, const QString &value, qint64 *id)
+// The key of the row a statement finds, 0 for none; false (and *error) when it failed.
+bool findId(const QString &sql, const QString &value, qint64 *id, QString *error)
 {
     QSqlQuery q(db());
-    if (!Sql::exec(q, sql, {{QStringLiteral("v"), value}}))
+    if (!Sql::exec(q, sql, {{QStringLiteral("v"), value}})) {
+        *error = Sql::errorText(q.lastError());
         return false;
+    }
     *id = q.next() ? q.value(0).toLongLong() : 0;
     return true;
 }
 
-SaveResult refuse(const QString &message, const QString &field, int kind = MessInfo)
+Outcome refuse(const QString &message, const QString &field, int kind = MessInfo)
 {
-    SaveResult r;
-    r.message = message;
-    r.field = field;
-    r.kind = kind;
-    return r;
+    return Outcome::invalid(message, field, kind);
 }
 
-SaveResult saveFailed() { return refuse(Msg::SaveFailed(), QString(), MessError); }
+Outcome saveFailed(const QString &error) { return Outcome::failed(Msg::SaveFailed(), error); }
+
+Outcome notThere() { return Outcome::invalid(QStringLiteral("请选择要修改的行！"), {}, MessError); }
 
 int flag(bool b) { return b ? 1 : 0; }
 } // namespace
@@ -93,12 +94,12 @@ QList<QPair<QString, QString>> activeRoles()
     return out;
 }
 
-QStringList employeeNames()
+Fetched<QStringList> employeeNames()
 {
     return dmData->QueryList(QStringLiteral("select distinct F_name from t_employee where (F_name <> '') order by F_name"));
 }
 
-bool loadOperator(const QString &code, OperatorRecord *out)
+Outcome loadOperator(const QString &code, OperatorRecord *out)
 {
     QSqlQuery q(db());
     if (!Sql::exec(q,
@@ -106,7 +107,7 @@ bool loadOperator(const QString &code, OperatorRecord *out)
                                   "Where O.F_Code = :code"),
                    {{QStringLiteral("code"), code}})
         || !q.next())
-        return false;
+        return notThere();
     out->code = q.value(QStringLiteral("F_Code")).toString();
     out->name = q.value(QStringLiteral("F_Name")).toString();
     out->password = GetPass(q.value(QStringLiteral("F_PassWord")).toString());
@@ -114,22 +115,28 @@ bool loadOperator(const QString &code, OperatorRecord *out)
     out->roleName = q.value(QStringLiteral("P_Name")).toString();
     out->mem = q.value(QStringLiteral("F_Mem")).toString();
     out->disabled = q.value(QStringLiteral("F_Flag")).toBool();
-    return true;
+    return Outcome::done();
 }
 
-bool loadRole(const QString &code, RoleRecord *out)
+Outcome loadRole(const QString &code, RoleRecord *out)
 {
     QSqlQuery q(db());
     if (!Sql::exec(q, QStringLiteral("Select * from PartList Where F_Code = :code"), {{QStringLiteral("code"), code}}) || !q.next())
-        return false;
+        return notThere();
     out->code = q.value(QStringLiteral("F_Code")).toString();
     out->name = q.value(QStringLiteral("F_Name")).toString();
     out->mem = q.value(QStringLiteral("F_Mem")).toString();
     out->disabled = q.value(QStringLiteral("F_Flag")).toBool();
     out->empFlag = q.value(QStringLiteral("F_EmpFlag")).toInt();
     out->empNames = q.value(QStringLiteral("F_EmpName")).toString();
-    out->limitCodes = roleLimitCodes(out->code);
-    return true;
+    const Fetched<QStringList> limits = roleLimitCodes(out->code);
+    out->limitCodes = limits.value;
+    if (!limits.ok()) {
+        Outcome partly = limits.outcome;
+        partly.status = Outcome::Done;
+        return partly;
+    }
+    return Outcome::done();
 }
 
 QList<LimitEntry> limitCatalogue()
@@ -158,7 +165,7 @@ QList<LimitEntry> limitCatalogue()
     return out;
 }
 
-QStringList roleLimitCodes(const QString &roleCode)
+Fetched<QStringList> roleLimitCodes(const QString &roleCode)
 {
     return dmData->QueryList(QStringLiteral("Select F_LmtCode from PartLimit Where (F_PartCode = :code) order by F_LmtCode"),
                              {{QStringLiteral("code"), roleCode}});
@@ -168,10 +175,11 @@ bool isSystemOperator(const QString &code) { return code.trimmed() == QLatin1Str
 QString cannotEditSystemOperator() { return QStringLiteral("此用户为系统专用用户，不能被编辑！"); }
 QString cannotDeleteSystemOperator() { return QStringLiteral("此用户为系统专用用户，不能被删除！"); }
 
-SaveResult saveOperator(const OperatorRecord &rec, const QString &editedCode)
+Outcome saveOperator(const OperatorRecord &rec, const QString &editedCode, QString *savedCode)
 {
     const bool editing = !editedCode.isEmpty();
     const QString code = editing ? editedCode.trimmed() : rec.code.trimmed();
+    QString error;
     const QString name = rec.name.trimmed();
     if (name.isEmpty())
         return refuse(QStringLiteral("操作员姓名不能为空，请选择！"), QStringLiteral("cbbName"));
@@ -182,20 +190,20 @@ SaveResult saveOperator(const OperatorRecord &rec, const QString &editedCode)
 
     qint64 editedId = 0;
     if (editing) {
-        if (!findId(QStringLiteral("Select F_ID from OperList Where F_Code = :v"), code, &editedId))
-            return saveFailed();
+        if (!findId(QStringLiteral("Select F_ID from OperList Where F_Code = :v"), code, &editedId, &error))
+            return saveFailed(error);
         if (editedId == 0)
             return refuse(QStringLiteral("此操作员已被删除，不能保存！"), QStringLiteral("edtCode"), MessWarning);
     }
     if (code.isEmpty())
         return refuse(QStringLiteral("操作员编号不能为空！"), QStringLiteral("edtCode"));
     qint64 other = 0;
-    if (!findId(QStringLiteral("Select F_ID from OperList Where F_Code = :v"), code, &other))
-        return saveFailed();
+    if (!findId(QStringLiteral("Select F_ID from OperList Where F_Code = :v"), code, &other, &error))
+        return saveFailed(error);
     if (other != 0 && other != editedId)
         return refuse(QStringLiteral("操作员编号重复!"), QStringLiteral("edtCode"));
-    if (!findId(QStringLiteral("Select F_ID from OperList Where F_name = :v"), name, &other))
-        return saveFailed();
+    if (!findId(QStringLiteral("Select F_ID from OperList Where F_name = :v"), name, &other, &error))
+        return saveFailed(error);
     if (other != 0 && other != editedId)
         return refuse(QStringLiteral("操作员姓名重复，请修改!"), QStringLiteral("cbbName"));
 
@@ -203,7 +211,7 @@ SaveResult saveOperator(const OperatorRecord &rec, const QString &editedCode)
     if (roleCode.isEmpty()) {
         QSqlQuery q(db());
         if (!Sql::exec(q, QStringLiteral("select F_Code from PartList Where F_Name = :name"), {{QStringLiteral("name"), rec.roleName}}))
-            return saveFailed();
+            return saveFailed(Sql::errorText(q.lastError()));
         roleCode = q.next() ? q.value(0).toString() : QString();
     }
 
@@ -214,52 +222,54 @@ SaveResult saveOperator(const OperatorRecord &rec, const QString &editedCode)
                   {QStringLiteral("Flag"), flag(rec.disabled)}};
     Transaction tx(db());
     bool ok = tx.isActive();
+    if (!ok)
+        error = tx.error();
     if (editing) {
         p.insert(QStringLiteral("ID"), editedId);
         ok = ok
              && Sql::execOn(db(),
                             QStringLiteral("Update OperList Set F_Name = :Name,F_PassWord = :PassWord, F_PartCode = :PartCode,"
                                            "F_Mem = :Mem,F_Flag = :Flag Where F_ID = :ID"),
-                            p);
+                            p, &error);
     } else {
         p.insert(QStringLiteral("Code"), code);
         ok = ok
              && Sql::execOn(db(),
                             QStringLiteral("Insert Into OperList(F_Code,F_Name,F_PassWord,F_PartCode,F_Mem,F_Flag) "
                                            "Values(:Code,:Name,:PassWord,:PartCode,:Mem,:Flag)"),
-                            p);
+                            p, &error);
     }
-    if (!ok || !tx.commit())
-        return saveFailed();
-    SaveResult r;
-    r.ok = true;
-    r.savedCode = code;
-    return r;
+    if (!ok || !tx.commit(&error))
+        return saveFailed(error);
+    if (savedCode)
+        *savedCode = code;
+    return Outcome::done();
 }
 
-SaveResult saveRole(const RoleRecord &rec, const QString &editedCode, const QString &operName)
+Outcome saveRole(const RoleRecord &rec, const QString &editedCode, const QString &operName, QString *savedCode)
 {
     const bool editing = !editedCode.isEmpty();
     const QString code = editing ? editedCode.trimmed() : rec.code.trimmed();
+    QString error;
     const QString name = rec.name.trimmed();
     qint64 editedId = 0;
     if (editing) {
-        if (!findId(QStringLiteral("Select F_ID from PartList Where F_Code = :v"), code, &editedId))
-            return saveFailed();
+        if (!findId(QStringLiteral("Select F_ID from PartList Where F_Code = :v"), code, &editedId, &error))
+            return saveFailed(error);
         if (editedId == 0)
             return refuse(QStringLiteral("此角色已被删除，不能保存！"), QStringLiteral("edtPartCode"), MessWarning);
     }
     if (code.isEmpty())
         return refuse(QStringLiteral("角色编号不能为空！"), QStringLiteral("edtPartCode"));
     qint64 other = 0;
-    if (!findId(QStringLiteral("Select F_ID from PartList Where F_Code = :v"), code, &other))
-        return saveFailed();
+    if (!findId(QStringLiteral("Select F_ID from PartList Where F_Code = :v"), code, &other, &error))
+        return saveFailed(error);
     if (other != 0 && other != editedId)
         return refuse(QStringLiteral("角色编号重复!"), QStringLiteral("edtPartCode"));
     if (name.isEmpty())
         return refuse(QStringLiteral("角色名称不能为空！"), QStringLiteral("edtPartName"));
-    if (!findId(QStringLiteral("Select F_ID from PartList Where F_name = :v"), name, &other))
-        return saveFailed();
+    if (!findId(QStringLiteral("Select F_ID from PartList Where F_name = :v"), name, &other, &error))
+        return saveFailed(error);
     if (other != 0 && other != editedId)
         return refuse(QStringLiteral("角色名称重复，请修改!"), QStringLiteral("edtPartName"));
 
@@ -277,23 +287,27 @@ SaveResult saveRole(const RoleRecord &rec, const QString &editedCode, const QStr
                   {QStringLiteral("empFlag"), empFlag}};
     Transaction tx(db());
     bool ok = tx.isActive();
+    if (!ok)
+        error = tx.error();
     if (editing) {
         p.insert(QStringLiteral("ID"), editedId);
         ok = ok
              && Sql::execOn(db(),
                             QStringLiteral("Update PartList Set F_Name = :Name,F_Mem = :Mem,F_Flag = :Flag, F_empName = :empName,"
                                            "F_empFlag = :empFlag Where F_ID = :ID"),
-                            p);
+                            p, &error);
     } else {
         p.insert(QStringLiteral("Code"), code);
         ok = ok
              && Sql::execOn(db(),
                             QStringLiteral("Insert Into PartList(F_Code,F_Name,F_Mem,F_Flag,F_empName, F_empFlag) "
                                            "Values(:Code,:Name,:Mem,:Flag,:empName,:empFlag)"),
-                            p);
+                            p, &error);
     }
     // the role's permissions are replaced as a whole
-    ok = ok && Sql::execOn(db(), QStringLiteral("Delete From PartLimit Where F_PartCode = :code"), {{QStringLiteral("code"), code}});
+    ok = ok
+         && Sql::execOn(db(), QStringLiteral("Delete From PartLimit Where F_PartCode = :code"), {{QStringLiteral("code"), code}},
+                        &error);
     QStringList done;
     for (const QString &lmt : rec.limitCodes) {
         if (!ok)
@@ -302,37 +316,35 @@ SaveResult saveRole(const RoleRecord &rec, const QString &editedCode, const QStr
             continue;
         done.append(lmt);
         ok = Sql::execOn(db(), QStringLiteral("Insert into PartLimit(F_PartCode,F_LmtCode)Values(:PartCode, :LmtCode)"),
-                         {{QStringLiteral("PartCode"), code}, {QStringLiteral("LmtCode"), lmt}});
+                         {{QStringLiteral("PartCode"), code}, {QStringLiteral("LmtCode"), lmt}}, &error);
     }
-    if (!ok || !tx.commit())
-        return saveFailed();
-    SaveResult r;
-    r.ok = true;
-    r.savedCode = code;
-    return r;
+    if (!ok || !tx.commit(&error))
+        return saveFailed(error);
+    if (savedCode)
+        *savedCode = code;
+    return Outcome::done();
 }
 
-bool deleteOperator(const QString &code, QString *message)
+Outcome deleteOperator(const QString &code)
 {
-    if (isSystemOperator(code)) {
-        *message = cannotDeleteSystemOperator();
-        return false;
-    }
-    if (!Sql::execOn(db(), QStringLiteral("Delete from OperList Where F_Code = :code"), {{QStringLiteral("code"), code}})) {
-        *message = Msg::OperationFailed();
-        return false;
-    }
-    return true;
+    if (isSystemOperator(code))
+        return Outcome::invalid(cannotDeleteSystemOperator(), {}, MessWarning);
+    QString error;
+    if (!Sql::execOn(db(), QStringLiteral("Delete from OperList Where F_Code = :code"), {{QStringLiteral("code"), code}}, &error))
+        return Outcome::failed(Msg::OperationFailed(), error);
+    return Outcome::done();
 }
 
-bool deleteRole(const QString &code, QString *message)
+Outcome deleteRole(const QString &code)
 {
     Transaction tx(db());
     const QVariantMap p{{QStringLiteral("code"), code}};
-    const bool ok = tx.isActive() && Sql::execOn(db(), QStringLiteral("Delete from PartList Where F_Code = :code"), p)
-                    && Sql::execOn(db(), QStringLiteral("Delete From PartLimit where F_PartCode = :code"), p) && tx.commit();
+    QString error;
+    const bool ok = tx.isActive() && Sql::execOn(db(), QStringLiteral("Delete from PartList Where F_Code = :code"), p, &error)
+                    && Sql::execOn(db(), QStringLiteral("Delete From PartLimit where F_PartCode = :code"), p, &error)
+                    && tx.commit(&error);
     if (!ok)
-        *message = Msg::OperationFailed();
-    return ok;
+        return Outcome::failed(Msg::OperationFailed(), error.isEmpty() ? tx.error() : error);
+    return Outcome::done();
 }
 } // namespace OperatorAdmin

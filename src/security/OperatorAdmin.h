@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,17 +47,6 @@ struct LimitEntry
     QString label;
 };
 
-// Where a save stopped: the message for the operator (empty when it went
-// through) and the field to put the focus into.
-struct SaveResult
-{
-    bool ok = false;
-    QString message;
-    int kind = 0;       // ShowMess kind of the message
-    QString field;      // objectName of the field at fault
-    QString savedCode;  // the code saved
-};
-
 QString operatorListSql();
 QString roleListSql();
 QList<OperatorRow> operators(bool *ok = nullptr);
@@ -63,13 +54,15 @@ QList<RoleRow> roles(bool *ok = nullptr);
 // Roles an operator may be given (not disabled): code and name.
 QList<QPair<QString, QString>> activeRoles();
 // Employee names offered as operator names.
-QStringList employeeNames();
+Fetched<QStringList> employeeNames();
 
-bool loadOperator(const QString &code, OperatorRecord *out);
-bool loadRole(const QString &code, RoleRecord *out);
+// Refused with "请选择要修改的行！" when the row is not there or cannot be read.
+Outcome loadOperator(const QString &code, OperatorRecord *out);
+// A role whose permissions cannot be read loads without them (a notice says so).
+Outcome loadRole(const QString &code, RoleRecord *out);
 // The catalogue of permissions offered in the role window, by code.
 QList<LimitEntry> limitCatalogue();
-QStringList roleLimitCodes(const QString &roleCode);
+Fetched<QStringList> roleLimitCodes(const QString &roleCode);
 
 // The built-in administrator can be neither edited nor deleted.
 bool isSystemOperator(const QString &code);
@@ -77,13 +70,13 @@ QString cannotEditSystemOperator();
 QString cannotDeleteSystemOperator();
 
 // Saves an operator: a new one when editedCode is empty, otherwise the row of
-// editedCode. Checks in the order the window reports them.
-SaveResult saveOperator(const OperatorRecord &rec, const QString &editedCode);
+// editedCode. Checks in the order the window reports them; a refusal names
+// the field at fault (its objectName). *savedCode: the code saved.
+Outcome saveOperator(const OperatorRecord &rec, const QString &editedCode, QString *savedCode = nullptr);
 // Saves a role with its scope and, in the same transaction, the whole set of
 // its permissions. operName is the logged-in operator (stored for scope 1).
-SaveResult saveRole(const RoleRecord &rec, const QString &editedCode, const QString &operName);
+Outcome saveRole(const RoleRecord &rec, const QString &editedCode, const QString &operName, QString *savedCode = nullptr);
 
-// Deletes; false with the message when refused or failed.
-bool deleteOperator(const QString &code, QString *message);
-bool deleteRole(const QString &code, QString *message);
+Outcome deleteOperator(const QString &code);
+Outcome deleteRole(const QString &code);
 } // namespace OperatorAdmin

@@ -148,21 +148,30 @@ bool isObjectVisible(const QObject *object)
     return false;
 }
 
-void SetLimits(QWidget *mainWindow, const QString &operCode)
+Outcome SetLimits(QWidget *mainWindow, const QString &operCode)
 {
+    Outcome outcome;
     if (!mainWindow)
-        return;
+        return outcome;
     const bool all = operCode.trimmed() == QLatin1String("000");
     for (const Entry &e : table()) {
         QAction *a = mainWindow->findChild<QAction *>(actionName(e.code));
         if (!a)
             continue;
-        a->setVisible(all || (dmData && dmData->HasPermission(e.code)));
+        bool visible = all;
+        if (!all && dmData) {
+            const Fetched<bool> granted = dmData->HasPermission(e.code);
+            visible = granted.value;
+            if (!granted.ok() && outcome.ok())
+                outcome = granted.outcome;
+        }
+        a->setVisible(visible);
     }
     follow(mainWindow, QStringLiteral("Action31"), QStringLiteral("Action301"));
     for (const char *menu : {"mi100", "mi200", "mi300", "mi400", "mi500"})
         followMenu(mainWindow, QString::fromLatin1(menu));
     follow(mainWindow, QStringLiteral("tbLDsj"), QStringLiteral("Action217"));
     follow(mainWindow, QStringLiteral("tbXSgl"), QStringLiteral("Action214"));
+    return outcome;
 }
 } // namespace Permissions

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,8 +30,9 @@ QString categoryOf(const QString &code);
 // The permission pass over the main window's actions: operator "000" sees
 // every coded action, anyone else the codes his role holds; then the derived
 // rules (Action31 with Action301, the top menus mi100..mi500 with their
-// actions, tbLDsj with Action217, tbXSgl with Action214).
-void SetLimits(QWidget *mainWindow, const QString &operCode);
+// actions, tbLDsj with Action217, tbXSgl with Action214). A permission the
+// database cannot tell stays hidden; the outcome is the first such failure.
+Outcome SetLimits(QWidget *mainWindow, const QString &operCode);
 
 // Shows or hides a QAction, a menu (by its menu action) or a widget; a widget
 // standing in a tool bar is switched through the tool bar's action for it.

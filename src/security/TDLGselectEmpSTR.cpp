@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/OkCancelButtons.h"
+#include "platform/Outcome.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -50,18 +51,22 @@ QStringList TDLGselectEmpSTR::checkedNames() const
 
 QString TDLGselectEmpSTR::result() const { return SalespersonScope::joinNames(checkedNames()); }
 
-QStringList SalespersonCandidates()
+Fetched<QStringList> SalespersonCandidates()
 {
-    QStringList out;
-    for (const QString &n : dmData->QueryList(QStringLiteral("select F_name from t_employee where F_name <> '' order by F_ID")))
-        if (!n.trimmed().isEmpty() && !out.contains(n))
-            out.append(n);
+    const Fetched<QStringList> read =
+        dmData->QueryList(QStringLiteral("select F_name from t_employee where F_name <> '' order by F_ID"));
+    Fetched<QStringList> out{{}, read.outcome};
+    for (const QString &n : read.value)
+        if (!n.trimmed().isEmpty() && !out.value.contains(n))
+            out.value.append(n);
     return out;
 }
 
 QString SelectSalespersons(const QString &current, QWidget *parent)
 {
-    const QStringList names = SalespersonCandidates();
+    const Fetched<QStringList> candidates = SalespersonCandidates();
+    reportOutcome(candidates.outcome, parent);
+    const QStringList &names = candidates.value;
     if (names.isEmpty()) {
         ShowMess(QStringLiteral("没有项目选择！"), MessInfo);
         return current;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -26,7 +28,7 @@ private:
 };
 
 // The employees who can be listed, in entry order, each name once.
-QStringList SalespersonCandidates();
+Fetched<QStringList> SalespersonCandidates();
 // The selector: the new list on "确定", `current` on "取消" or when there is
 // no employee to choose ("没有项目选择！").
 QString SelectSalespersons(const QString &current, QWidget *parent = nullptr);

@@ -6,6 +6,7 @@
 #include "TDLGselectEmpSTR.h"
 #include "app/AppState.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 #include "platform/Modal.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ TFrmLimitGl::TFrmLimitGl(QWidget *parent) : QDialog(parent), ui(new Ui::TFrmLimi
 
 TFrmLimitGl::~TFrmLimitGl() { delete ui; }
 
-bool TFrmLimitGl::openOperator(const QString &code, bool edit)
+Outcome TFrmLimitGl::openOperator(const QString &code, bool edit)
 {
     m_role = false;
     setWindowTitle(QStringLiteral("用户权限"));
@@ -70,15 +71,18 @@ bool TFrmLimitGl::openOperator(const QString &code, bool edit)
     resize(560, 420);
 
     ui->cbbName->clear();
-    ui->cbbName->addItems(OperatorAdmin::employeeNames());
+    const Fetched<QStringList> employees = OperatorAdmin::employeeNames();
+    reportOutcome(employees.outcome, this);
+    ui->cbbName->addItems(employees.value);
     ui->cbbPart->clear();
     for (const auto &role : OperatorAdmin::activeRoles())
         ui->cbbPart->addItem(role.second, role.first);
     clearFields();
     if (edit) {
         OperatorAdmin::OperatorRecord rec;
-        if (!OperatorAdmin::loadOperator(code, &rec))
-            return false;
+        const Outcome loaded = OperatorAdmin::loadOperator(code, &rec);
+        if (!loaded)
+            return loaded;
         ui->edtCode->setText(rec.code);
         ui->cbbName->setEditText(rec.name);
         ui->edtPassWord->setText(rec.password);
@@ -90,10 +94,10 @@ bool TFrmLimitGl::openOperator(const QString &code, bool edit)
         setEditing(QString());
     }
     ui->edtCode->isEnabled() ? ui->edtCode->setFocus() : ui->cbbName->setFocus();
-    return true;
+    return Outcome::done();
 }
 
-bool TFrmLimitGl::openRole(const QString &code, bool edit)
+Outcome TFrmLimitGl::openRole(const QString &code, bool edit)
 {
     m_role = true;
     setWindowTitle(QStringLiteral("角色权限"));
@@ -105,10 +109,12 @@ bool TFrmLimitGl::openRole(const QString &code, bool edit)
     resize(820, 500);
     fillLimits();
     clearFields();
+    Outcome loaded;
     if (edit) {
         OperatorAdmin::RoleRecord rec;
-        if (!OperatorAdmin::loadRole(code, &rec))
-            return false;
+        loaded = OperatorAdmin::loadRole(code, &rec);
+        if (!loaded)
+            return loaded;
         ui->edtPartCode->setText(rec.code);
         ui->edtPartName->setText(rec.name);
         ui->Mem2->setPlainText(rec.mem);
@@ -125,7 +131,7 @@ bool TFrmLimitGl::openRole(const QString &code, bool edit)
         setEditing(QString());
     }
     ui->edtPartCode->isEnabled() ? ui->edtPartCode->setFocus() : ui->edtPartName->setFocus();
-    return true;
+    return loaded;
 }
 
 void TFrmLimitGl::fillLimits()
@@ -186,7 +192,8 @@ void TFrmLimitGl::selectEmpNames() { ui->cbeEmpName->setText(SelectSalespersons(
 
 void TFrmLimitGl::btnSaveClick()
 {
-    OperatorAdmin::SaveResult r;
+    Outcome r;
+    QString savedCode;
     if (m_role) {
         OperatorAdmin::RoleRecord rec;
         rec.code = ui->edtPartCode->text();
@@ -197,7 +204,7 @@ void TFrmLimitGl::btnSaveClick()
         rec.empNames = ui->cbeEmpName->text().trimmed();
         for (const QListWidgetItem *item : ui->clbPartLimit->checkedItems())
             rec.limitCodes.append(item->data(Qt::UserRole).toString());
-        r = OperatorAdmin::saveRole(rec, m_editedCode, appState().OperName);
+        r = OperatorAdmin::saveRole(rec, m_editedCode, appState().OperName, &savedCode);
     } else {
         OperatorAdmin::OperatorRecord rec;
         rec.code = ui->edtCode->text();
@@ -207,19 +214,11 @@ void TFrmLimitGl::btnSaveClick()
         rec.roleCode = ui->cbbPart->currentIndex() >= 0 ? ui->cbbPart->currentData().toString() : QString();
         rec.mem = ui->Mem1->toPlainText();
         rec.disabled = ui->CheckBox1->isChecked();
-        r = OperatorAdmin::saveOperator(rec, m_editedCode);
+        r = OperatorAdmin::saveOperator(rec, m_editedCode, &savedCode);
     }
-    if (!r.ok) {
-        ShowMess(r.message, r.kind);
-        if (QWidget *w = r.field.isEmpty() ? nullptr : findChild<QWidget *>(r.field)) {
-            if (w->isEnabled()) {
-                ui->pcLimit->setCurrentWidget(m_role ? ui->tsPart : ui->tsOper);
-                w->setFocus();
-            }
-        }
+    if (!reportOutcome(r, this))
         return;
-    }
-    m_lastSaved = r.savedCode;
+    m_lastSaved = savedCode;
     if (isEditing()) {
         accept();
         return;
@@ -235,11 +234,9 @@ namespace {
 QString runEditor(bool role, const QString &code, bool edit, QWidget *parent)
 {
     TFrmLimitGl dlg(parent);
-    const bool opened = role ? dlg.openRole(code, edit) : dlg.openOperator(code, edit);
-    if (!opened) {
-        ShowMess(QStringLiteral("请选择要修改的行！"), MessError);
+    const Outcome opened = role ? dlg.openRole(code, edit) : dlg.openOperator(code, edit);
+    if (!reportOutcome(opened, &dlg))
         return code;
-    }
     execModal(&dlg);
     return dlg.lastSavedCode().isEmpty() ? code : dlg.lastSavedCode();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -16,9 +18,9 @@ public:
     ~TFrmLimitGl() override;
 
     // Prepare the window for an operator or a role; with `edit` the record of
-    // `code` is loaded. False when it cannot be found.
-    bool openOperator(const QString &code, bool edit);
-    bool openRole(const QString &code, bool edit);
+    // `code` is loaded. Refused when it cannot be found.
+    Outcome openOperator(const QString &code, bool edit);
+    Outcome openRole(const QString &code, bool edit);
 
     bool isEditing() const { return !m_editedCode.isEmpty(); }
     bool isRole() const { return m_role; }

@@ -5,6 +5,7 @@
 #include "TFrmLimitGl.h"
 #include "app/AppState.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -242,7 +243,6 @@ void TFrmOperGl::btnDeleteClick()
         return;
     const QString code = item->data(1, Qt::UserRole).toString();
     const QString name = item->data(2, Qt::UserRole).toString();
-    QString message;
     if (m_page == 1) {
         if (OperatorAdmin::isSystemOperator(code)) {
             ShowMess(OperatorAdmin::cannotDeleteSystemOperator(), MessWarning);
@@ -250,13 +250,11 @@ void TFrmOperGl::btnDeleteClick()
         }
         if (ShowMess(QStringLiteral("真的要删除当前用户") + name + QStringLiteral("吗？"), MessDestructive) == 2)
             return;
-        if (!OperatorAdmin::deleteOperator(code, &message))
-            ShowMess(message, MessError);
+        reportOutcome(OperatorAdmin::deleteOperator(code), this);
     } else {
         if (ShowMess(QStringLiteral("真的要删除当前角色") + name + QStringLiteral("吗？"), MessDestructive) == 2)
             return;
-        if (!OperatorAdmin::deleteRole(code, &message))
-            ShowMess(message, MessError);
+        reportOutcome(OperatorAdmin::deleteRole(code), this);
     }
     RefreshLists();
 }

@@ -6,6 +6,7 @@
 #include "app/TdmData.h"
 #include "platform/Messages.h"
 #include "platform/OkCancelButtons.h"
+#include "platform/Outcome.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -25,9 +26,10 @@ TfrmModPass::TfrmModPass(QWidget *parent) : QDialog(parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setStyleSheet(QStringLiteral("#Panel1 { background-color: #e8f0fa; }"));
-    const QString name = dmData->QueryString(QStringLiteral("Select F_Name From OperList Where F_Code = :code"),
-                                             {{QStringLiteral("code"), appState().OperCode}});
-    lblOper = new QLabel(QStringLiteral("当前操作员：") + name, panel);
+    const Fetched<QString> name = dmData->QueryString(QStringLiteral("Select F_Name From OperList Where F_Code = :code"),
+                                                      {{QStringLiteral("code"), appState().OperCode}});
+    reportOutcome(name.outcome, this);
+    lblOper = new QLabel(QStringLiteral("当前操作员：") + name.value, panel);
     lblOper->setObjectName(QStringLiteral("lblOper"));
     auto *pl = new QHBoxLayout(panel);
     pl->setContentsMargins(10, 8, 10, 8);
@@ -70,14 +72,13 @@ TfrmModPass::TfrmModPass(QWidget *parent) : QDialog(parent)
 
 void TfrmModPass::btnOkClick()
 {
-    const PasswordChange::Result r =
-        PasswordChange::Change(appState().OperCode, edtOldPass->text(), edtNewPass->text(), edtAdjustPass->text());
-    if (r == PasswordChange::Result::NewMismatch) {
+    const Outcome r = PasswordChange::Change(appState().OperCode, edtOldPass->text(), edtNewPass->text(), edtAdjustPass->text());
+    // the new password and its repetition differ: both are typed again
+    if (r.status == Outcome::Invalid && r.field == edtNewPass->objectName()) {
         edtNewPass->clear();
         edtAdjustPass->clear();
     }
-    if (r != PasswordChange::Result::NoOperator)
-        ShowMess(PasswordChange::MessageOf(r), PasswordChange::KindOf(r));
+    reportOutcome(r, this);
     // the window closes whatever the outcome
     accept();
 }

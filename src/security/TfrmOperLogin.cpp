@@ -5,6 +5,7 @@
 #include "app/TdmData.h"
 #include "platform/Config.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 #include "platform/Modal.h"
 #include "platform/OkCancelButtons.h"
 
@@ -102,7 +103,12 @@ TfrmOperLogin::TfrmOperLogin(QWidget *mainWindow) : QDialog(nullptr), m_mainWind
     }
 }
 
-void TfrmOperLogin::lookUpName() { edtOperName->setText(LoginService::OperatorName(edtOperCode->text())); }
+void TfrmOperLogin::lookUpName()
+{
+    const Fetched<QString> name = LoginService::OperatorName(edtOperCode->text());
+    reportOutcome(name.outcome, this);
+    edtOperName->setText(name.value);
+}
 
 void TfrmOperLogin::btnOkClick()
 {
@@ -119,8 +125,10 @@ void TfrmOperLogin::btnOkClick()
         edtOperCode->setFocus();
         return;
     }
-    if (LoginService::PasswordMatches(code, edtPassWord->text())) {
-        if (LoginService::LoadLoginState(code, edtOperName->text(), m_mainWindow))
+    const Fetched<bool> matches = LoginService::PasswordMatches(code, edtPassWord->text());
+    reportOutcome(matches.outcome, this);
+    if (matches.value) {
+        if (reportOutcome(LoginService::LoadLoginState(code, edtOperName->text(), m_mainWindow), this))
             finish(QDialog::Accepted);
         return;
     }

@@ -74,7 +74,7 @@ QVariantMap ClientEditor::currentFields() const
     return fieldsFrom([m](const QString &column) { return m->value(column); });
 }
 
-ClientWorkspace::Outcome ClientEditor::begin(EditMode mode)
+Outcome ClientEditor::begin(EditMode mode)
 {
     setMode(mode);
     forget();
@@ -92,13 +92,13 @@ ClientWorkspace::Outcome ClientEditor::begin(EditMode mode)
     return startNew();
 }
 
-ClientWorkspace::Outcome ClientEditor::beginNext()
+Outcome ClientEditor::beginNext()
 {
     setMode(EditMode::New);
     return startNew();
 }
 
-ClientWorkspace::Outcome ClientEditor::startNew()
+Outcome ClientEditor::startNew()
 {
     forget();
     m_saveCltID = 0;
@@ -106,13 +106,13 @@ ClientWorkspace::Outcome ClientEditor::startNew()
     return m_ws->BindDetailsToNewClient();
 }
 
-ClientWorkspace::Outcome ClientEditor::end(bool ok)
+Outcome ClientEditor::end(bool ok)
 {
     if (!ok) {
         m_ws->detail(RecordKind::Contact)->cancelUpdates();
         m_ws->detail(RecordKind::CustomerProduct)->cancelUpdates();
     }
-    return isEditMode() ? ClientWorkspace::Outcome() : m_ws->RelinkClientDetails();
+    return isEditMode() ? Outcome() : m_ws->RelinkClientDetails();
 }
 
 bool ClientEditor::otherWith(const QSqlDatabase &db, const QString &column, const QString &value, bool *found, QString *error) const
@@ -128,55 +128,55 @@ bool ClientEditor::otherWith(const QSqlDatabase &db, const QString &column, cons
     return true;
 }
 
-std::optional<SaveResult> ClientEditor::check(QVariantMap &fields, const QStringList &)
+std::optional<Outcome> ClientEditor::check(QVariantMap &fields, const QStringList &)
 {
     if (fields.value(kName).toString().trimmed().isEmpty())
-        return SaveResult::invalid(QStringLiteral("当前客户名称不能为空！"), kName);
+        return Outcome::invalid(QStringLiteral("当前客户名称不能为空！"), kName);
     m_minNumber = 0;
     return std::nullopt;
 }
 
-std::optional<SaveResult> ClientEditor::checkCodeAndName(QSqlDatabase &db, QVariantMap &fields)
+std::optional<Outcome> ClientEditor::checkCodeAndName(QSqlDatabase &db, QVariantMap &fields)
 {
     QString error;
     bool taken = false;
     const QString code = fields.value(kCode).toString().trimmed();
     if (!code.isEmpty() && !otherWith(db, kCode, code, &taken, &error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     if (taken) {
         // an existing customer keeps the code it is known by
         if (isEditMode() || !m_autoCode)
-            return SaveResult::invalid(kCodeTaken, kCode);
+            return Outcome::invalid(kCodeTaken, kCode);
         QString fresh;
         if (!nextCodeOn(db, &fresh, &error))
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
         if (fresh.isEmpty())
-            return SaveResult::invalid(kCodeTaken, kCode);
+            return Outcome::invalid(kCodeTaken, kCode);
         fields.insert(kCode, fresh);
     }
     if (answeredNo().contains(kDuplicateName))
         return std::nullopt;
     bool named = false;
     if (!otherWith(db, kName, fields.value(kName).toString().trimmed(), &named, &error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     if (named)
-        return SaveResult::question(kDuplicateName, kName);
+        return Outcome::question(kDuplicateName, kName);
     return std::nullopt;
 }
 
-SaveResult ClientEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
+Outcome ClientEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
 {
     QString error;
     // From here until the commit no other workstation adds or changes a
     // customer, so the code and number checked below are still free when they
     // are written.
     if (!CustomerNumbers::lockForNewCustomer(db, &error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     if (isEditMode())
-        if (std::optional<SaveResult> stop = checkUnchanged(db))
+        if (std::optional<Outcome> stop = checkUnchanged(db))
             return *stop;
     // a question rolls the transaction back: nobody waits on the operator
-    if (std::optional<SaveResult> stop = checkCodeAndName(db, fields))
+    if (std::optional<Outcome> stop = checkCodeAndName(db, fields))
         return *stop;
     int cltID = m_saveCltID;
     if (!isEditMode()) {
@@ -187,25 +187,25 @@ SaveResult ClientEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
         cltID = CustomerNumbers::forUnnumbered(db, loadedKey(), &error);
     }
     if (cltID <= 0)
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
     m_pendingNumber = cltID;
 
     prepareDetailRows(cltID);
     if (!m_ws->detail(RecordKind::Contact)->applyUpdates(&error) || !m_ws->detail(RecordKind::CustomerProduct)->applyUpdates(&error))
-        return SaveResult::failed(error);
+        return Outcome::saveFailed(error);
 
     QVariantMap values = storedValues(fields);
     values.insert(kCltID, cltID);
     if (isEditMode()) {
         if (!Sql::updateRow(db, kind().tableName(), values, QStringLiteral("F_ID"), loadedKey(), &error))
-            return SaveResult::failed(error);
-        return SaveResult::done(loadedKey());
+            return Outcome::saveFailed(error);
+        return Outcome::done(loadedKey());
     }
     const qint64 key = Sql::insertRow(db, kind().tableName(), values, QStringLiteral("F_ID"), &error);
-    return key > 0 ? SaveResult::done(key) : SaveResult::failed(error);
+    return key > 0 ? Outcome::done(key) : Outcome::saveFailed(error);
 }
 
-bool ClientEditor::retry(const SaveResult &failed, int)
+bool ClientEditor::retry(const Outcome &failed, int)
 {
     // another workstation took the number in the meantime: a later one
     if (isEditMode() || !Sql::isUniqueViolation(failed.error))

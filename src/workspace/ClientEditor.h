@@ -31,12 +31,12 @@ public:
     // contacts and products grids start empty; their rows get the customer's
     // number when it is given, inside the save. An edited customer's stored
     // values are remembered, to tell another workstation's change at the save.
-    ClientWorkspace::Outcome begin(EditMode mode);
+    Outcome begin(EditMode mode);
     // The window closed: a new or copied customer's grids follow the list
     // again; without OK the pending contact and product edits are dropped.
-    ClientWorkspace::Outcome end(bool ok);
+    Outcome end(bool ok);
     // After a save with continuous add: the next new customer.
-    ClientWorkspace::Outcome beginNext();
+    Outcome beginNext();
 
     // Replace a code another customer took by today's next one (new and
     // copied customers only).
@@ -50,22 +50,22 @@ public:
     QVariantMap currentFields() const;
 
 protected:
-    std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo) override;
-    SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
-    bool retry(const SaveResult &failed, int attempt) override;
+    std::optional<Outcome> check(QVariantMap &fields, const QStringList &answeredNo) override;
+    Outcome write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
+    bool retry(const Outcome &failed, int attempt) override;
     void committed(qint64 key) override;
     bool refresh(qint64 key) override;
     QString refreshFailedMessage() const override;
 
 private:
-    ClientWorkspace::Outcome startNew();
+    Outcome startNew();
     // Whether another customer than the one edited has the value in the
     // column; false (and *error) when the database did not answer.
     bool otherWith(const QSqlDatabase &db, const QString &column, const QString &value, bool *found, QString *error) const;
     // Inside the save, under the lock: a code another customer has (refused,
     // or replaced by today's next one), then a name another customer has (a
     // question, unless answered with no).
-    std::optional<SaveResult> checkCodeAndName(QSqlDatabase &db, QVariantMap &fields);
+    std::optional<Outcome> checkCodeAndName(QSqlDatabase &db, QVariantMap &fields);
     // Today's next code into *code (empty when the day's codes cannot go
     // on); false when the database did not answer.
     static bool nextCodeOn(const QSqlDatabase &db, QString *code, QString *error);

@@ -1,5 +1,4 @@
 #include "ClientListPanel.h"
-#include "ReportOutcome.h"
 #include "ui_ClientListPanel.h"
 
 #include "ClientWorkspace.h"
@@ -10,6 +9,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/ItemReclick.h"
+#include "platform/Outcome.h"
 #include "refdata/TreeServices.h"
 
 #include <QAction>
@@ -169,7 +169,7 @@ void ClientListPanel::setTreeMaintenanceAction(QAction *action)
 void ClientListPanel::LoadTree()
 {
     const QSignalBlocker block(ui->tvTree);
-    LoadCodeTree(ui->tvTree, QStringLiteral("行业类别"), IndustryTreeName());
+    reportOutcome(LoadCodeTree(ui->tvTree, QStringLiteral("行业类别"), IndustryTreeName()), this);
     if (QTreeWidgetItem *root = ui->tvTree->topLevelItem(0)) {
         root->setExpanded(true);
         ui->tvTree->setCurrentItem(root);
@@ -178,7 +178,7 @@ void ClientListPanel::LoadTree()
 
 void ClientListPanel::LoadLayout()
 {
-    dmData->LoadGridLayout(ui->DBGridEh1, kLayoutName);
+    reportOutcome(dmData->LoadGridLayout(ui->DBGridEh1, kLayoutName), this);
     dmData->ApplyColumnFormats(ui->DBGridEh1);
 }
 
@@ -226,7 +226,7 @@ void ClientListPanel::openStatement(const SqlStatement &statement, const QString
 {
     // the new rows come in F_ID order: no marker stays behind
     ui->DBGridEh1->clearSortMarkers();
-    ClientWorkspace::Outcome outcome;
+    Outcome outcome;
     {
         BusyWork busy; // a million customers take a moment
         outcome = m_ws->RefreshClientList(statement, currentTab());
@@ -267,9 +267,10 @@ void ClientListPanel::FillListPanel(int kind)
     QTableWidget *list = ui->vleList;
     m_listClickAttached = false;
     list->setRowCount(0);
-    bool ok = false;
-    const QStringList values =
-        dmData->QueryList(valueListSql(), {{QStringLiteral("type"), CustomerFilter::valueKindCodeList(kind - 1)}}, &ok);
+    const Fetched<QStringList> read =
+        dmData->QueryList(valueListSql(), {{QStringLiteral("type"), CustomerFilter::valueKindCodeList(kind - 1)}});
+    reportOutcome(read.outcome, this);
+    const QStringList &values = read.value;
     m_listKind = kind;
 
     const auto addRow = [list](const QString &key, const QString &value) {

@@ -57,7 +57,7 @@ DataSet *ClientWorkspace::detail(RecordKind kind) const { return detail(RecordCa
 
 QSqlDatabase ClientWorkspace::database() const { return QryMain->database(); }
 
-ClientWorkspace::Outcome ClientWorkspace::opened(DataSet *d, qint64 keepKey)
+Outcome ClientWorkspace::opened(DataSet *d, qint64 keepKey)
 {
     if (d->isOpen() ? d->reopen() : d->openAt(keepKey))
         return {};
@@ -67,7 +67,7 @@ ClientWorkspace::Outcome ClientWorkspace::opened(DataSet *d, qint64 keepKey)
 
 // ------------------------------------------------------------- the list
 
-ClientWorkspace::Outcome ClientWorkspace::RefreshClientList(const SqlStatement &statement, int currentTab, qint64 keepKey)
+Outcome ClientWorkspace::RefreshClientList(const SqlStatement &statement, int currentTab, qint64 keepKey)
 {
     m_statement = statement;
     QryMain->close();
@@ -92,7 +92,7 @@ ClientWorkspace::Outcome ClientWorkspace::RefreshClientList(const SqlStatement &
     return result;
 }
 
-ClientWorkspace::Outcome ClientWorkspace::ReopenClientList(int currentTab)
+Outcome ClientWorkspace::ReopenClientList(int currentTab)
 {
     const qint64 key = QryMain->currentRow() >= 0 ? QryMain->keyOf(QryMain->currentRow()) : 0;
     return RefreshClientList(m_statement, currentTab, key);
@@ -108,7 +108,7 @@ QString ClientWorkspace::countCaption() const
 
 // ------------------------------------------------------------- details
 
-ClientWorkspace::Outcome ClientWorkspace::openDetail(int n)
+Outcome ClientWorkspace::openDetail(int n)
 {
     DataSet *d = m_details[n];
     if (d->isOpen())
@@ -117,7 +117,7 @@ ClientWorkspace::Outcome ClientWorkspace::openDetail(int n)
     return opened(d);
 }
 
-ClientWorkspace::Outcome ClientWorkspace::OpenDetailQueries(bool all, int currentTab)
+Outcome ClientWorkspace::OpenDetailQueries(bool all, int currentTab)
 {
     const int bills = RecordCatalogue::info(RecordKind::SalesBill).detailTab;
     const auto openBills = [&] {
@@ -171,7 +171,7 @@ QString ClientWorkspace::ClientSummary() const
     return out.join(QLatin1Char('\n'));
 }
 
-ClientWorkspace::Outcome ClientWorkspace::BindDetailsToNewClient()
+Outcome ClientWorkspace::BindDetailsToNewClient()
 {
     Outcome result;
     for (RecordKind kind : {RecordKind::Contact, RecordKind::CustomerProduct}) {
@@ -189,7 +189,7 @@ ClientWorkspace::Outcome ClientWorkspace::BindDetailsToNewClient()
     return result;
 }
 
-ClientWorkspace::Outcome ClientWorkspace::RelinkClientDetails()
+Outcome ClientWorkspace::RelinkClientDetails()
 {
     Outcome result;
     for (RecordKind kind : {RecordKind::Contact, RecordKind::CustomerProduct}) {
@@ -205,7 +205,7 @@ ClientWorkspace::Outcome ClientWorkspace::RelinkClientDetails()
     return result;
 }
 
-ClientWorkspace::Outcome ClientWorkspace::PrepareSaleLines(bool currentBill)
+Outcome ClientWorkspace::PrepareSaleLines(bool currentBill)
 {
     QryDetail51->detachMaster();
     QryDetail51->close();
@@ -216,7 +216,7 @@ ClientWorkspace::Outcome ClientWorkspace::PrepareSaleLines(bool currentBill)
     return opened(QryDetail51);
 }
 
-ClientWorkspace::Outcome ClientWorkspace::RelinkSaleLines()
+Outcome ClientWorkspace::RelinkSaleLines()
 {
     QryDetail51->cancelUpdates();
     QryDetail51->close();
@@ -235,7 +235,7 @@ QString ClientWorkspace::deleteQuestion(int n) const
     return RecordKindInfo::fill(kindOf(n).messages.deleteQuestion, [d](const QString &field) { return d->text(field); });
 }
 
-ClientWorkspace::Outcome ClientWorkspace::deleteRecord(int n)
+Outcome ClientWorkspace::deleteRecord(int n)
 {
     DataSet *d = detail(n);
     if (!d || d->isEmpty() || d->currentRow() < 0)
@@ -254,7 +254,7 @@ ClientWorkspace::Outcome ClientWorkspace::deleteRecord(int n)
     // a sales bill goes with its lines, or not at all
     if (!SalesBill::remove(db, id, d->text(QStringLiteral("F_code")), &error)) {
         qWarning("sales bill delete failed: %s", qPrintable(error));
-        return Outcome::failed(Sql::isBusyError(error) ? Msg::DatabaseBusy() : kFailed, error);
+        return Outcome::failedOrBusy(kFailed, error);
     }
     Outcome result = opened(d);
     if (QryDetail51->isOpen()) {
@@ -271,7 +271,7 @@ QString ClientWorkspace::deleteCustomerQuestion() const
            + QStringLiteral("吗？");
 }
 
-ClientWorkspace::Outcome ClientWorkspace::deleteCustomer(int currentTab)
+Outcome ClientWorkspace::deleteCustomer(int currentTab)
 {
     if (QryMain->isEmpty() || QryMain->currentRow() < 0)
         return Outcome::failed(QString(), QString());
@@ -296,7 +296,7 @@ ClientWorkspace::Outcome ClientWorkspace::deleteCustomer(int currentTab)
     if (!ok) {
         tr.rollback();
         qWarning("customer delete failed: %s", qPrintable(error));
-        return Outcome::failed(Sql::isBusyError(error) ? Msg::DatabaseBusy() : kFailed, error);
+        return Outcome::failedOrBusy(kFailed, error);
     }
     const int row = QryMain->currentRow();
     const Outcome result = RefreshClientList(m_statement, currentTab);
@@ -343,7 +343,7 @@ int ClientWorkspace::bulkSet(const QList<int> &rows, const QString &field, const
     return failed;
 }
 
-ClientWorkspace::Outcome ClientWorkspace::deleteEmptyCustomers(int *removed)
+Outcome ClientWorkspace::deleteEmptyCustomers(int *removed)
 {
     QString related;
     for (const char *table : {"t_linkman", "t_LXrec", "t_BJrec", "t_HTrec", "t_XSrec", "t_HFrec", "t_TSrec", "t_GooDrec",
@@ -361,7 +361,7 @@ ClientWorkspace::Outcome ClientWorkspace::deleteEmptyCustomers(int *removed)
         error = Sql::errorText(q.lastError());
     if (!error.isEmpty() || !Sql::execOn(db, QStringLiteral("delete from t_client where ") + where, {}, &error)) {
         qWarning("empty customers delete failed: %s", qPrintable(error));
-        return Outcome::failed(Sql::isBusyError(error) ? Msg::DatabaseBusy() : Msg::OperationFailed(), error);
+        return Outcome::failedOrBusy(Msg::OperationFailed(), error);
     }
     if (removed)
         *removed = n;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/DataSet.h"
+#include "platform/Outcome.h"
 #include "records/CustomerTabHost.h"
 #include "records/RecordCatalogue.h"
 #include "workspace/CustomerQuery.h"
@@ -15,26 +16,14 @@
 // current row is the current customer of every window, the nine detail
 // queries that follow it, and the sales lines of the current bill. It holds
 // what the main window and the edit windows decide about them (statements,
-// links, deletes, bulk changes); the windows only show and ask.
+// links, deletes, bulk changes); the windows only show and ask. On failure an
+// operation's outcome holds the text for the operator (an error box) and the
+// database's reason.
 class ClientWorkspace : public QObject, public CustomerTabHost
 {
     Q_OBJECT
 public:
     static constexpr int kTabs = RecordCatalogue::kDetailTabs;
-
-    // What an operation did. On failure `message` is the text for the
-    // operator and `error` the database's reason; the caller shows the text.
-    struct Outcome
-    {
-        bool ok = true;
-        QString message;
-        QString error;
-        explicit operator bool() const { return ok; }
-        static Outcome failed(const QString &message, const QString &error)
-        {
-            return {false, message, error};
-        }
-    };
 
     explicit ClientWorkspace(QObject *parent = nullptr);
 

@@ -45,13 +45,13 @@ QVariantMap ContactEditor::currentFields()
     return fieldsFrom([d](const QString &column) { return d->value(column); });
 }
 
-std::optional<SaveResult> ContactEditor::check(QVariantMap &fields, const QStringList &)
+std::optional<Outcome> ContactEditor::check(QVariantMap &fields, const QStringList &)
 {
     if (fields.value(kName).toString().trimmed().isEmpty())
-        return SaveResult::invalid(QStringLiteral("联系人姓名不能为空！"), kName);
+        return Outcome::invalid(QStringLiteral("联系人姓名不能为空！"), kName);
     const DataSet *list = m_ws->QryMain;
     if (list->currentRow() < 0)
-        return SaveResult::invalid(QString(), QString());
+        return Outcome::invalid(QString(), QString());
     if (isEditMode() && loadedKey() <= 0) {
         const DataSet *d = m_ws->detail(RecordKind::Contact);
         if (d->currentRow() >= 0)
@@ -63,25 +63,25 @@ std::optional<SaveResult> ContactEditor::check(QVariantMap &fields, const QStrin
     return std::nullopt;
 }
 
-SaveResult ContactEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
+Outcome ContactEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
 {
     QString error;
     QVariantMap values = storedValues(fields);
     qint64 key = loadedKey();
     if (isEditMode()) {
-        if (std::optional<SaveResult> stop = checkUnchanged(db))
+        if (std::optional<Outcome> stop = checkUnchanged(db))
             return *stop;
         if (!Sql::updateRow(db, kind().tableName(), values, QStringLiteral("F_ID"), key, &error))
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
     } else {
         // a customer without a number gets one first, or its contact would
         // belong to every customer without a number
         if (m_cltID <= 0 && (m_cltID = CustomerNumbers::numberOf(db, m_customer, &m_numbered, &error)) <= 0)
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
         values.insert(QStringLiteral("F_cltID"), m_cltID);
         key = Sql::insertRow(db, kind().tableName(), values, QStringLiteral("F_ID"), &error);
         if (key <= 0)
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
     }
     if (fields.value(kKey).toBool()) {
         // only what was typed replaces the customer's main contact
@@ -93,9 +93,9 @@ SaveResult ContactEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
                 main.insert(QString::fromLatin1(p[0]), v);
         }
         if (!main.isEmpty() && !Sql::updateRow(db, QStringLiteral("t_client"), main, QStringLiteral("F_ID"), m_customer, &error))
-            return SaveResult::failed(error);
+            return Outcome::saveFailed(error);
     }
-    return SaveResult::done(key);
+    return Outcome::done(key);
 }
 
 bool ContactEditor::refresh(qint64 key)

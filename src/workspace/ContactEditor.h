@@ -27,8 +27,8 @@ public:
     QVariantMap currentFields();
 
 protected:
-    std::optional<SaveResult> check(QVariantMap &fields, const QStringList &answeredNo) override;
-    SaveResult write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
+    std::optional<Outcome> check(QVariantMap &fields, const QStringList &answeredNo) override;
+    Outcome write(QSqlDatabase &db, QVariantMap &fields, int attempt) override;
     bool refresh(qint64 key) override;
     QString refreshFailedMessage() const override;
 

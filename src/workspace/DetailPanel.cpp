@@ -1,7 +1,7 @@
 #include "DetailPanel.h"
 
 #include "ClientWorkspace.h"
-#include "ReportOutcome.h"
+#include "platform/Outcome.h"
 #include "WorkspaceRecords.h"
 #include "app/TdmData.h"
 #include "records/KindWindows.h"
@@ -206,7 +206,7 @@ void DetailPanel::ListView1SelectItem()
 void DetailPanel::LoadGridLayouts()
 {
     for (int n = 1; n <= ClientWorkspace::kTabs; ++n)
-        dmData->LoadGridLayout(m_grids[n], QString::fromLatin1(RecordCatalogue::ofTab(n)->detailLayout));
+        reportOutcome(dmData->LoadGridLayout(m_grids[n], QString::fromLatin1(RecordCatalogue::ofTab(n)->detailLayout)), this);
 }
 
 void DetailPanel::updateActions()
@@ -299,13 +299,14 @@ void DetailPanel::Action906Execute()
         return;
     }
     if (ShowMess(QStringLiteral("真的要保存当前网格设置吗？"), MessQuestion) == 1)
-        dmData->SaveGridLayout(g, QString::fromLatin1(RecordCatalogue::ofTab(m_currentTab)->detailLayout));
+        reportOutcome(dmData->SaveGridLayout(g, QString::fromLatin1(RecordCatalogue::ofTab(m_currentTab)->detailLayout)), this);
 }
 
 void DetailPanel::Action31Execute()
 {
     if (DataGrid *g = grid(m_currentTab))
-        dmData->ExportGridToExcel(g, QString::fromUtf8(RecordCatalogue::ofTab(m_currentTab)->exportTitle));
+        reportOutcome(dmData->ExportGridToExcel(g, QString::fromUtf8(RecordCatalogue::ofTab(m_currentTab)->exportTitle)).outcome,
+                      this);
     else
         ShowMess(kChooseTab, MessInfo);
 }

@@ -9,6 +9,7 @@
 #include "platform/Modal.h"
 #include "refdata/TreeServices.h"
 #include "platform/EnterAsTab.h"
+#include "platform/Outcome.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,7 +37,8 @@ TDlgCltCx::TDlgCltCx(QWidget *parent) : QDialog(parent), ui(new Ui::TDlgCltCx)
     const std::pair<QComboBox *, const char *> codeLists[] = {
         {ui->cbbtype, "clttype"}, {ui->cbbprovince, "province"}, {ui->cbbLXRdept, "dept"}, {ui->cbbLXRduty, "duty"}};
     for (const auto &[box, list] : codeLists)
-        ComboRefill::onEntry(box, [box, list] { dmData->FillCodeList(QString::fromLatin1(list), box); });
+        ComboRefill::onEntry(box,
+                             [this, box, list] { reportOutcome(dmData->FillCodeList(QString::fromLatin1(list), box), this); });
     ui->edthangye->setMinimumWidth(160);
     ui->Mem->setMinimumHeight(70);
 
@@ -90,10 +92,12 @@ void TDlgCltCx::showEvent(QShowEvent *event)
 
 void TDlgCltCx::FormShow()
 {
-    dmData->FillComboBox(QStringLiteral("select F_name from t_code where (F_name <> '') and F_type = :type order by F_ID"),
-                         ui->cbbcountry, {{QStringLiteral("type"), QStringLiteral("country")}});
-    dmData->FillCodeList(QStringLiteral("laiyuan"), ui->cbblaiyuan);
-    SalespersonScope::fillComboBox(ui->cbbEmpname);
+    reportOutcome(
+        dmData->FillComboBox(QStringLiteral("select F_name from t_code where (F_name <> '') and F_type = :type order by F_ID"),
+                             ui->cbbcountry, {{QStringLiteral("type"), QStringLiteral("country")}}),
+        this);
+    reportOutcome(dmData->FillCodeList(QStringLiteral("laiyuan"), ui->cbblaiyuan), this);
+    reportOutcome(SalespersonScope::fillComboBox(ui->cbbEmpname), this);
     for (QComboBox *box : {ui->cbbcountry, ui->cbblaiyuan})
         box->setCurrentIndex(-1);
     if (ui->cbbEmpname->isEnabled())

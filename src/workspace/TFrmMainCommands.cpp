@@ -2,7 +2,7 @@
 // (ClientListPanel over ClientWorkspace), the start-up of the window, and the
 // commands that act on the list.
 #include "TFrmMain.h"
-#include "ReportOutcome.h"
+#include "platform/Outcome.h"
 #include "ui_TFrmMain.h"
 
 #include "ClientListPanel.h"
@@ -129,7 +129,7 @@ void Action206Execute(CommandContext &c)
     if (!w)
         return;
     if (ShowMess(QStringLiteral("真的要保存当前网格设置吗？"), MessQuestion) == 1)
-        dmData->SaveGridLayout(w->DBGridEh1(), kLayoutName);
+        reportOutcome(dmData->SaveGridLayout(w->DBGridEh1(), kLayoutName), w);
 }
 
 // The bulk changes of the selected customers (industry, salesperson).
@@ -182,7 +182,7 @@ void Action218Execute(CommandContext &c) { BulkChange(mainWindow(c), AskValueMod
 void Action301Execute(CommandContext &c)
 {
     if (TFrmMain *w = mainWindow(c))
-        dmData->ExportGridToExcel(w->DBGridEh1(), QStringLiteral("客户档案资料"));
+        reportOutcome(dmData->ExportGridToExcel(w->DBGridEh1(), QStringLiteral("客户档案资料")).outcome, w);
 }
 
 void Action505Execute(CommandContext &c)

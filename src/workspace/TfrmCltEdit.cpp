@@ -2,7 +2,6 @@
 #include "ui_TfrmCltEdit.h"
 
 #include "ClientWorkspace.h"
-#include "ReportOutcome.h"
 #include "ContactEditor.h"
 #include "app/AppConst.h"
 #include "app/AppState.h"
@@ -13,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Shell.h"
+#include "platform/Outcome.h"
 #include "refdata/TreeServices.h"
 #include "sales/GoodsLineGrid.h"
 #include "sales/TDlgGoodXz.h"
@@ -154,7 +154,7 @@ void TfrmCltEdit::FormShow()
 {
     const AppState &st = appState();
     const QString emp = ui->cbbEmpname->currentText();
-    SalespersonScope::fillComboBox(ui->cbbEmpname);
+    reportOutcome(SalespersonScope::fillComboBox(ui->cbbEmpname), this);
     if (st.EmpScopeFlag != 1)
         ui->cbbEmpname->setEditText(emp);
     // the products' unit price in the unit-price format

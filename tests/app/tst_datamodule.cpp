@@ -28,16 +28,20 @@ private slots:
         TestDb t(backend);
         Script s;
         TdmData *dm = t.dm();
-        QCOMPARE(dm->QueryString("select F_name from t_code where F_type = :t", {{"t", "none"}}), QString());
-        QCOMPARE(dm->QueryString("select NULL"), QString());
-        QCOMPARE(dm->QueryInt("select count(*) from Limits"), 56);
-        QCOMPARE(dm->QueryInt("select F_ID from t_code where 1=0"), 0);
-        QCOMPARE(dm->QueryFloat("select 2.5"), 2.5);
-        QCOMPARE(dm->QueryString("select F_Value from KeyValue order by F_ID"), QStringLiteral("客户级别"));
+        QCOMPARE(dm->QueryString("select F_name from t_code where F_type = :t", {{"t", "none"}}).value, QString());
+        QCOMPARE(dm->QueryString("select NULL").value, QString());
+        QCOMPARE(dm->QueryInt("select count(*) from Limits").value, 56);
+        QCOMPARE(dm->QueryInt("select F_ID from t_code where 1=0").value, 0);
+        QCOMPARE(dm->QueryFloat("select 2.5").value, 2.5);
+        QCOMPARE(dm->QueryString("select F_Value from KeyValue order by F_ID").value, QStringLiteral("客户级别"));
         // a failing statement is reported once and gives the neutral value
-        QCOMPARE(dm->QueryInt("select nonsense from nowhere"), 0);
-        QCOMPARE(dm->QueryString("select nonsense from nowhere"), QString());
-        QVERIFY(!dm->ExecSql("update nowhere set x = 1"));
+        const Fetched<int> i = dm->QueryInt("select nonsense from nowhere");
+        reportOutcome(i.outcome);
+        QCOMPARE(i.value, 0);
+        const Fetched<QString> text = dm->QueryString("select nonsense from nowhere");
+        reportOutcome(text.outcome);
+        QCOMPARE(text.value, QString());
+        QVERIFY(!reportOutcome(dm->ExecSql("update nowhere set x = 1")));
         const auto m = s.takeMessages();
         QCOMPARE(m.size(), 3);
         for (const auto &msg : m) {
@@ -55,12 +59,12 @@ private slots:
         const qint64 id = t.insert("t_code", {{"F_type", "x"}, {"F_name", "a"}});
         QVERIFY(t.dm()->DeleteById("t_code", id));
         QCOMPARE(t.count("t_code", "F_type='x'"), 0);
-        QVERIFY(!t.dm()->DeleteById("no_table", 1));
+        QVERIFY(!reportOutcome(t.dm()->DeleteById("no_table", 1)));
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("删除操作失败，请检查数据连接... ")});
         DataSet q;
         QVERIFY(t.dm()->OpenQuery("select * from t_code where F_type = :t", &q, {{"t", "dept"}}));
         QCOMPARE(q.recordCount(), 8);
-        QVERIFY(!t.dm()->OpenQuery("select * from nowhere", &q));
+        QVERIFY(!reportOutcome(t.dm()->OpenQuery("select * from nowhere", &q)));
         QVERIFY(!q.isOpen());
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("打开操作失败，请检查数据连接... ")});
     }
@@ -82,7 +86,7 @@ private slots:
             items << combo.itemText(i);
         QCOMPARE(items, (QStringList{"A", "B", "A"}));
         QCOMPARE(combo.currentText(), QString());
-        t.dm()->FillComboBox("select F_name from nowhere", &combo);
+        reportOutcome(t.dm()->FillComboBox("select F_name from nowhere", &combo));
         QCOMPARE(combo.count(), 3);
         QCOMPARE(s.takeTexts().size(), 1);
     }
@@ -156,12 +160,12 @@ private slots:
         KELMOR_FETCH_BACKEND(backend);
         TestDb t(backend);
         appState().RoleCode = "R1";
-        QVERIFY(!t.dm()->HasPermission("101"));
+        QVERIFY(!t.dm()->HasPermission("101").value);
         t.insert("PartLimit", {{"F_PartCode", "R1"}, {"F_LmtCode", "101"}});
-        QVERIFY(t.dm()->HasPermission("101"));
-        QVERIFY(!t.dm()->HasPermission("102"));
+        QVERIFY(t.dm()->HasPermission("101").value);
+        QVERIFY(!t.dm()->HasPermission("102").value);
         appState().RoleCode = "' or '1'='1";
-        QVERIFY(!t.dm()->HasPermission("101"));
+        QVERIFY(!t.dm()->HasPermission("101").value);
         appState().RoleCode.clear();
     }
 

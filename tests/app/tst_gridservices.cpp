@@ -40,6 +40,14 @@ struct LayoutRow
     int order;
 };
 
+// The export as the windows run it: the path, with what it says reported.
+QString exportGrid(const TestDb &t, DataGrid *grid, const QString &title)
+{
+    const Fetched<QString> path = t.dm()->ExportGridToExcel(grid, title);
+    reportOutcome(path.outcome);
+    return path.value;
+}
+
 void addLayout(const TestDb &t, const QString &name, const QList<LayoutRow> &rows)
 {
     // the test's rows alone, whatever a fresh database holds under the name
@@ -145,7 +153,7 @@ private slots:
         GridFixture f;
         f.grid.setColumns({DataGridColumn("F_name", QStringLiteral("设计的列"))});
         // names are matched without regard to case
-        t.dm()->LoadGridLayout(&f.grid, "activityman");
+        reportOutcome(t.dm()->LoadGridLayout(&f.grid, "activityman"));
         QCOMPARE(f.grid.columnCount(), 4);
         const DataGridColumn code = f.grid.column(0);
         QCOMPARE(code.fieldName, QString("F_code"));
@@ -180,12 +188,12 @@ private slots:
                                                   DataGridColumn("F_code", QStringLiteral("编号"))};
         f.grid.setColumns(designed);
         for (const QString &name : {QString("nothing"), QString("empties"), QString()}) {
-            t.dm()->LoadGridLayout(&f.grid, name);
+            reportOutcome(t.dm()->LoadGridLayout(&f.grid, name));
             QCOMPARE(f.grid.columns(), designed);
         }
         // a failing select is reported and the grid stays as it was
         QVERIFY(t.exec("drop table cfg_Grid"));
-        t.dm()->LoadGridLayout(&f.grid, "ActivityMan");
+        reportOutcome(t.dm()->LoadGridLayout(&f.grid, "ActivityMan"));
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("操作失败，请检查数据连接... ")});
         QCOMPARE(f.grid.columns(), designed);
     }
@@ -205,21 +213,21 @@ private slots:
         // all, and each grid keeps its designed columns
         for (const char *name : {"ActivityMan", "clientmain", "ActivityMan", "QuoteMan"}) {
             f.grid.setColumns(designed);
-            t.dm()->LoadGridLayout(&f.grid, name);
+            reportOutcome(t.dm()->LoadGridLayout(&f.grid, name));
             QCOMPARE(f.grid.columns(), designed);
         }
         QCOMPARE(s.takeTexts(), failed);
         // once a read works again, a new failure is news
         QVERIFY(t.exec("alter table cfg_Grid_away rename to cfg_Grid"));
-        t.dm()->LoadGridLayout(&f.grid, "ActivityMan");
+        reportOutcome(t.dm()->LoadGridLayout(&f.grid, "ActivityMan"));
         QCOMPARE(f.grid.columnCount(), 4);
         QVERIFY(!s.hasMessages());
         QVERIFY(t.exec("alter table cfg_Grid rename to cfg_Grid_away"));
-        t.dm()->LoadGridLayout(&f.grid, "ActivityMan");
-        t.dm()->LoadGridLayout(&f.grid, "clientmain");
+        reportOutcome(t.dm()->LoadGridLayout(&f.grid, "ActivityMan"));
+        reportOutcome(t.dm()->LoadGridLayout(&f.grid, "clientmain"));
         QCOMPARE(s.takeTexts(), failed);
         // a save that fails for every column says so once
-        t.dm()->SaveGridLayout(&f.grid, "ActivityMan");
+        reportOutcome(t.dm()->SaveGridLayout(&f.grid, "ActivityMan"));
         QCOMPARE(s.takeTexts(), failed);
     }
 
@@ -231,7 +239,7 @@ private slots:
         Script s;
         addLayout(t, "ActivityMan", activityLayout());
         GridFixture f;
-        t.dm()->LoadGridLayout(&f.grid, "ActivityMan");
+        reportOutcome(t.dm()->LoadGridLayout(&f.grid, "ActivityMan"));
         // the operator hides, moves, resizes and retitles
         f.grid.setColumnVisible(1, false);
         f.grid.moveColumn(0, 2); // F_name, F_SZ1, F_code, F_editdate
@@ -245,7 +253,7 @@ private slots:
         f.grid.setColumn(2, c);
         const QVector<DataGridColumn> saved = f.grid.columns();
         // the save matches the lower-cased name; the server ignores case anyway
-        t.dm()->SaveGridLayout(&f.grid, "ACTIVITYMAN");
+        reportOutcome(t.dm()->SaveGridLayout(&f.grid, "ACTIVITYMAN"));
         QVERIFY(!s.hasMessages());
 
         QCOMPARE(t.scalar("select F_Order from cfg_Grid where F_name = 'ActivityMan' and F_FieldName = 'F_name'").toInt(), 0);
@@ -255,7 +263,7 @@ private slots:
         QCOMPARE(t.scalar("select F_Width from cfg_Grid where F_name = 'ActivityMan' and F_FieldName = 'F_SZ1'").toInt(), 111);
 
         GridFixture g;
-        t.dm()->LoadGridLayout(&g.grid, "activityMAN");
+        reportOutcome(t.dm()->LoadGridLayout(&g.grid, "activityMAN"));
         QCOMPARE(g.grid.columnCount(), saved.size());
         for (int i = 0; i < saved.size(); ++i) {
             const DataGridColumn a = saved.at(i), b = g.grid.column(i);
@@ -273,7 +281,7 @@ private slots:
         auto cols = f.grid.columns();
         cols.append(DataGridColumn("F_QQ", "QQ"));
         f.grid.setColumns(cols);
-        t.dm()->SaveGridLayout(&f.grid, "ActivityMan");
+        reportOutcome(t.dm()->SaveGridLayout(&f.grid, "ActivityMan"));
         QVERIFY(!s.hasMessages());
     }
 
@@ -292,7 +300,7 @@ private slots:
         DataGridColumn code = f.grid.column(2);
         code.alignment = DataGridColumn::Align::Center;
         f.grid.setColumn(2, code);
-        t.dm()->SaveGridLayout(&f.grid, "ActivityMan");
+        reportOutcome(t.dm()->SaveGridLayout(&f.grid, "ActivityMan"));
         QVERIFY(!s.hasMessages());
         QCOMPARE(stored(t, "ActivityMan", "F_name", "F_Alignment").toInt(), 0);
         QCOMPARE(stored(t, "ActivityMan", "F_SZ1", "F_Alignment").toInt(), 2);
@@ -309,9 +317,9 @@ private slots:
         addLayout(t, "detail2", activityLayout());
         QVERIFY(refuseNameColumn(t));
         GridFixture f;
-        t.dm()->LoadGridLayout(&f.grid, "detail2");
+        reportOutcome(t.dm()->LoadGridLayout(&f.grid, "detail2"));
         f.grid.moveColumn(3, 0);
-        t.dm()->SaveGridLayout(&f.grid, "detail2");
+        reportOutcome(t.dm()->SaveGridLayout(&f.grid, "detail2"));
         const auto m = s.takeMessages();
         QCOMPARE(m.size(), 1);
         QCOMPARE(m.at(0).text, QStringLiteral("操作失败，请检查数据连接... "));
@@ -585,7 +593,7 @@ private slots:
                            DataGridColumn("F_useFlag", QStringLiteral("停用")), DataGridColumn("F_editdate", QStringLiteral("录入日期")),
                            DataGridColumn("F_RQ1", QStringLiteral("日期一"))});
         f.ds.last();
-        const QString path = t.dm()->ExportGridToExcel(&f.grid, QStringLiteral("客户档案资料"));
+        const QString path = exportGrid(t, &f.grid, QStringLiteral("客户档案资料"));
         const QString docs = QDir(m_home.path()).filePath("Documents");
         QCOMPARE(QFileInfo(path).absolutePath(), docs);
         QVERIFY2(QRegularExpression(QStringLiteral("^客户档案资料_\\d{8}_\\d{6}(_\\d+)?\\.xlsx$")).match(QFileInfo(path).fileName()).hasMatch(),
@@ -633,7 +641,7 @@ private slots:
         GridFixture f;
         f.grid.setColumns({DataGridColumn("F_code", QStringLiteral("客户编号")), DataGridColumn("F_name", QStringLiteral("客户名称"))});
         // an empty list gives the titles alone; a title no sheet may carry is mended
-        const QString path = t.dm()->ExportGridToExcel(&f.grid, QStringLiteral("客户/名单:[2026]"));
+        const QString path = exportGrid(t, &f.grid, QStringLiteral("客户/名单:[2026]"));
         QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("客户_名单_[2026]_")));
         QJsonObject book = ReadBack::workbook(path);
         QCOMPARE(book.value("sheets").toArray(), QJsonArray{QStringLiteral("客户_名单__2026_")});
@@ -642,14 +650,14 @@ private slots:
 
         // no program for workbooks: the operator is told where the file is
         s.urlResult = false;
-        const QString second = t.dm()->ExportGridToExcel(&f.grid, QStringLiteral("客户档案资料"));
+        const QString second = exportGrid(t, &f.grid, QStringLiteral("客户档案资料"));
         QVERIFY(QFileInfo::exists(second));
         auto m = s.takeMessages();
         QCOMPARE(m.size(), 1);
         QCOMPARE(m.at(0).kind, 0);
         QVERIFY2(m.at(0).text.contains(second), qPrintable(m.at(0).text));
         // the same second gives a second name, not the first file overwritten
-        const QString third = t.dm()->ExportGridToExcel(&f.grid, QStringLiteral("客户档案资料"));
+        const QString third = exportGrid(t, &f.grid, QStringLiteral("客户档案资料"));
         s.takeMessages();
         QVERIFY(third != second);
         QVERIFY(QFileInfo::exists(second) && QFileInfo::exists(third));
@@ -659,7 +667,7 @@ private slots:
         t.insert("t_client", {{"F_cltID", 1}, {"F_code", "X"}, {"F_name", QString(40000, QChar('x'))}});
         QVERIFY(f.ds.reopen());
         const int before = QDir(QDir(m_home.path()).filePath("Documents")).entryList(QDir::Files).size();
-        QVERIFY(t.dm()->ExportGridToExcel(&f.grid, QStringLiteral("超长")).isEmpty());
+        QVERIFY(exportGrid(t, &f.grid, QStringLiteral("超长")).isEmpty());
         m = s.takeMessages();
         QCOMPARE(m.size(), 1);
         QCOMPARE(m.at(0).kind, 3);
@@ -674,7 +682,7 @@ private slots:
                     d->cancel();
         });
         const int files = QDir(QDir(m_home.path()).filePath("Documents")).entryList(QDir::Files).size();
-        QVERIFY(t.dm()->ExportGridToExcel(&f.grid, QStringLiteral("停止")).isEmpty());
+        QVERIFY(exportGrid(t, &f.grid, QStringLiteral("停止")).isEmpty());
         BusyWork::setDialogDelay(1000);
         QVERIFY(!s.hasMessages());
         QCOMPARE(QDir(QDir(m_home.path()).filePath("Documents")).entryList(QDir::Files).size(), files);
@@ -686,7 +694,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         qputenv("HOME", other.path().toUtf8());
-        QVERIFY(t.dm()->ExportGridToExcel(&f.grid, QStringLiteral("客户档案资料")).isEmpty());
+        QVERIFY(exportGrid(t, &f.grid, QStringLiteral("客户档案资料")).isEmpty());
         qputenv("HOME", m_home.path().toUtf8());
         m = s.takeMessages();
         QCOMPARE(m.size(), 1);

@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(r.splashHistory, (QStringList{QStringLiteral("系统正在启动，请稍候 ....."), QStringLiteral("正在连接数据库 ....."),
                                                QStringLiteral("连接成功，正在登录 ..."), QStringLiteral("连接成功，正在登录 ....."),
                                                QStringLiteral("连接成功，正在登录 ..."), QStringLiteral("连接成功，正在登录 .....")}));
-        QCOMPARE(dmData->QueryInt("select count(*) from OperList"), 1);
+        QCOMPARE(dmData->QueryInt("select count(*) from OperList").value, 1);
         QVERIFY(!QFile::exists(dir.path() + "/Config.ini")); // nothing was written
         delete r.mainWindow;
     }

@@ -42,23 +42,23 @@ public:
     }
 
 protected:
-    std::optional<SaveResult> check(QVariantMap &fields, const QStringList &) override
+    std::optional<Outcome> check(QVariantMap &fields, const QStringList &) override
     {
         if (fields.value("F_name").toString().trimmed().isEmpty())
-            return SaveResult::invalid(QStringLiteral("选项值不能为空！"), "F_name");
+            return Outcome::invalid(QStringLiteral("选项值不能为空！"), "F_name");
         return std::nullopt;
     }
-    SaveResult write(QSqlDatabase &db, QVariantMap &fields, int) override
+    Outcome write(QSqlDatabase &db, QVariantMap &fields, int) override
     {
         QString error;
         if (isEditMode()) {
             if (auto stop = checkUnchanged(db))
                 return *stop;
-            return Sql::updateRow(db, "t_code", storedValues(fields), "F_ID", loadedKey(), &error) ? SaveResult::done(loadedKey())
-                                                                                                 : SaveResult::failed(error);
+            return Sql::updateRow(db, "t_code", storedValues(fields), "F_ID", loadedKey(), &error) ? Outcome::done(loadedKey())
+                                                                                                   : Outcome::saveFailed(error);
         }
         const qint64 key = Sql::insertRow(db, "t_code", storedValues(fields), "F_ID", &error);
-        return key > 0 ? SaveResult::done(key) : SaveResult::failed(error);
+        return key > 0 ? Outcome::done(key) : Outcome::saveFailed(error);
     }
     bool refresh(qint64 key) override
     {

@@ -76,12 +76,12 @@ private slots:
         // the first node of an empty tree
         QCOMPARE(tree.nextCode(QString(), 2), QString("001"));
         QCOMPARE(tree.nextCode("000", 2), QString("001"));
-        TreeResult r = tree.addChild(QString(), "制造业");
-        QCOMPARE(int(r.status), int(TreeResult::Done));
+        TreeChange r = tree.addChild(QString(), "制造业");
+        QCOMPARE(int(r.outcome.status), int(Outcome::Done));
         QCOMPARE(r.node.code, QString("001"));
         QCOMPARE(r.node.path, P({"制造业"}));
         for (const QString c : {"信息技术", "批发零售", "建筑房产"})
-            QCOMPARE(int(tree.addSibling("001", c).status), int(TreeResult::Done));
+            QCOMPARE(int(tree.addSibling("001", c).outcome.status), int(Outcome::Done));
         // a sibling after 001..004 is 005; its path is the root's
         r = tree.addSibling("002", "金融保险");
         QCOMPARE(r.node.code, QString("005"));
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(r.node.code, QString("005001"));
         QCOMPARE(r.node.path, P({"金融保险", "银行"}));
         for (const QString c : {"保险", "证券", "基金"})
-            QCOMPARE(int(tree.addSibling("005001", c).status), int(TreeResult::Done));
+            QCOMPARE(int(tree.addSibling("005001", c).outcome.status), int(Outcome::Done));
         // a sibling of a child when 001..004 exist
         QCOMPARE(NextTreeCode("005001", kTree, 1), QString("005005"));
         r = tree.addSibling("005003", "信托");
@@ -124,7 +124,7 @@ private slots:
         Script s;
         clearTree(t);
         CategoryTree tree(kTree);
-        QVERIFY(tree.addChild(QString(), "大类").ok());
+        QVERIFY(tree.addChild(QString(), "大类").outcome.ok());
         {
             Transaction tr(t.db());
             for (int i = 1; i <= 999; ++i) {
@@ -137,14 +137,14 @@ private slots:
         QCOMPARE(tree.nextCode("001", 2, &error), QString());
         QCOMPARE(error, QStringLiteral("该级类别的编号 001～999 已全部用完，不能再增加类别！"));
         QCOMPARE(NextTreeCode("001500", kTree, 1, &error), QString());
-        TreeResult r = tree.addChild("001", "再一个");
-        QCOMPARE(int(r.status), int(TreeResult::Refused));
-        QCOMPARE(r.message, error);
+        TreeChange r = tree.addChild("001", "再一个");
+        QCOMPARE(int(r.outcome.status), int(Outcome::Invalid));
+        QCOMPARE(r.outcome.message, error);
         QCOMPARE(t.count("t_treecode", "F_code like '001%'"), 1000);
         // nothing wrapped round to 000
         QCOMPARE(t.count("t_treecode", "F_code = '001000'"), 0);
         // a number freed by a delete is given out again once 999 is taken
-        QVERIFY(tree.remove("001500").ok());
+        QVERIFY(tree.remove("001500").outcome.ok());
         QCOMPARE(tree.nextCode("001", 2), QString("001500"));
         QCOMPARE(tree.addChild("001", "补上").node.code, QString("001500"));
     }
@@ -176,16 +176,16 @@ private slots:
         TestDb t(backend);
         Script s;
         CategoryTree tree(kTree);
-        QVERIFY(tree.addChild(QString(), "ABC").ok());
+        QVERIFY(tree.addChild(QString(), "ABC").outcome.ok());
         QCOMPARE(tree.checkCaption(parent, caption), message);
         const int before = t.count("t_treecode");
-        const TreeResult r = tree.addChild(parent, caption);
+        const TreeChange r = tree.addChild(parent, caption);
         if (message.isEmpty()) {
-            QCOMPARE(int(r.status), int(TreeResult::Done));
+            QCOMPARE(int(r.outcome.status), int(Outcome::Done));
             QCOMPARE(nameOf(t, r.node.code), caption.trimmed());
         } else {
-            QCOMPARE(int(r.status), int(TreeResult::Refused));
-            QCOMPARE(r.message, message);
+            QCOMPARE(int(r.outcome.status), int(Outcome::Invalid));
+            QCOMPARE(r.outcome.message, message);
             QCOMPARE(t.count("t_treecode"), before);
         }
     }
@@ -199,20 +199,20 @@ private slots:
         clearTree(t);
         CategoryTree tree(kTree);
         const QString odd = QStringLiteral("O'Brien \"50%_股份\"");
-        TreeResult r = tree.addChild(QString(), odd);
-        QVERIFY(r.ok());
+        TreeChange r = tree.addChild(QString(), odd);
+        QVERIFY(r.outcome.ok());
         QCOMPARE(pathOf(t, "001"), P({odd}));
-        QVERIFY(tree.addChild("001", "子'类").ok());
+        QVERIFY(tree.addChild("001", "子'类").outcome.ok());
         QCOMPARE(pathOf(t, "001001"), P({odd, "子'类"}));
         // a name that the wildcards of the odd one would match
-        QVERIFY(tree.addChild(QString(), QStringLiteral("O'Brien \"50XY股份\"")).ok());
+        QVERIFY(tree.addChild(QString(), QStringLiteral("O'Brien \"50XY股份\"")).outcome.ok());
         addCustomer(t, "甲", P({odd}));
         addCustomer(t, "乙", P({odd, "子'类"}));
         addCustomer(t, "丙", P({QStringLiteral("O'Brien \"50XY股份\"")}));
         const CategoryTree::RenamePlan plan = tree.planRename("001", "新'名\"");
         QCOMPARE(plan.customers, 2);
         r = tree.rename("001", "新'名\"");
-        QCOMPARE(int(r.status), int(TreeResult::Done));
+        QCOMPARE(int(r.outcome.status), int(Outcome::Done));
         QCOMPARE(hangyeOf(t, "甲"), P({"新'名\""}));
         QCOMPARE(hangyeOf(t, "乙"), P({"新'名\"", "子'类"}));
         QCOMPARE(hangyeOf(t, "丙"), P({QStringLiteral("O'Brien \"50XY股份\"")}));
@@ -221,7 +221,7 @@ private slots:
         const CategoryTree::DeletePlan del = tree.planDelete("002");
         QCOMPARE(del.customers, 1);
         QCOMPARE(del.descendants, 0);
-        QVERIFY(tree.remove("002").ok());
+        QVERIFY(tree.remove("002").outcome.ok());
         QCOMPARE(t.count("t_treecode", "F_flag = 'hangyetype'"), 2);
     }
 
@@ -256,8 +256,8 @@ private slots:
         TestDb t(backend);
         Script s;
         CategoryTree tree(kTree);
-        QVERIFY(tree.addChild("001001", "芯片").ok());          // 001001001
-        QVERIFY(tree.addChild("001001001", "存储").ok());      // 001001001001
+        QVERIFY(tree.addChild("001001", "芯片").outcome.ok());    // 001001001
+        QVERIFY(tree.addChild("001001001", "存储").outcome.ok()); // 001001001001
         addCustomer(t, "c1", P({"制造业"}));
         addCustomer(t, "c2", P({"制造业"}));
         addCustomer(t, "c3", P({"制造业", "电子设备"}));
@@ -270,7 +270,7 @@ private slots:
         addCustomer(t, "other3", QString());
         if (QString::fromLatin1(QTest::currentDataTag()).endsWith("case only")) {
             // "芯片IC" first, then only its letter case changes
-            QVERIFY(tree.rename(code, caption).ok());
+            QVERIFY(tree.rename(code, caption).outcome.ok());
             oldPath = newPath;
             caption = "芯片ic";
             newPath = P({"制造业", "电子设备", "芯片ic"});
@@ -281,10 +281,10 @@ private slots:
         QCOMPARE(customersUnder(t, oldPath), customers + (oldPath == P({"制造业"}) ? 1 : 0)); // "制造业外包" is like "制造业%"
 
         const CategoryTree::RenamePlan plan = tree.planRename(code, caption);
-        QCOMPARE(int(plan.check.status), int(TreeResult::Done));
+        QCOMPARE(int(plan.check.status), int(Outcome::Done));
         QCOMPARE(plan.customers, customers);
-        const TreeResult r = tree.rename(code, caption);
-        QCOMPARE(int(r.status), int(TreeResult::Done));
+        const TreeChange r = tree.rename(code, caption);
+        QCOMPARE(int(r.outcome.status), int(Outcome::Done));
         QCOMPARE(r.node.path, newPath);
         QCOMPARE(r.changed.size(), nodes);
         QCOMPARE(nameOf(t, code), caption);
@@ -320,14 +320,14 @@ private slots:
         TestDb t(backend);
         Script s;
         CategoryTree tree(kTree);
-        QCOMPARE(int(tree.planRename("001", "制造业").check.status), int(TreeResult::NoChange));
-        QCOMPARE(int(tree.rename("001", " 制造业 ").status), int(TreeResult::NoChange));
-        const TreeResult r = tree.rename("001", "信息技术");
-        QCOMPARE(int(r.status), int(TreeResult::Refused));
-        QCOMPARE(r.message, QStringLiteral("同一类别下已有名为“信息技术”的类别，请换一个名称！"));
-        QCOMPARE(int(tree.rename("001", "a\\b").status), int(TreeResult::Refused));
-        QCOMPARE(int(tree.rename("000", "x").status), int(TreeResult::Refused));
-        QCOMPARE(int(tree.rename("099", "x").status), int(TreeResult::Refused));
+        QCOMPARE(int(tree.planRename("001", "制造业").check.status), int(Outcome::NoChange));
+        QCOMPARE(int(tree.rename("001", " 制造业 ").outcome.status), int(Outcome::NoChange));
+        const TreeChange r = tree.rename("001", "信息技术");
+        QCOMPARE(int(r.outcome.status), int(Outcome::Invalid));
+        QCOMPARE(r.outcome.message, QStringLiteral("同一类别下已有名为“信息技术”的类别，请换一个名称！"));
+        QCOMPARE(int(tree.rename("001", "a\\b").outcome.status), int(Outcome::Invalid));
+        QCOMPARE(int(tree.rename("000", "x").outcome.status), int(Outcome::Invalid));
+        QCOMPARE(int(tree.rename("099", "x").outcome.status), int(Outcome::Invalid));
         QCOMPARE(nameOf(t, "001"), QString("制造业"));
     }
 
@@ -345,7 +345,7 @@ private slots:
         CategoryTree tree(kTree);
         const CategoryTree::RenamePlan plan = tree.planRename("001", "工业");
         QCOMPARE(plan.customers, 2);
-        QVERIFY(tree.rename("001", "工业").ok());
+        QVERIFY(tree.rename("001", "工业").outcome.ok());
         QCOMPARE(pathOf(t, "001002"), P({"工业", "机械设备"}));
         QCOMPARE(hangyeOf(t, "a"), P({"工业", "电子设备"}));
         QCOMPARE(hangyeOf(t, "b"), P({"工业"}));
@@ -373,9 +373,9 @@ private slots:
         addCustomer(t, "b", P({"制造业"}));
         failOn(t, table, "update", when);
         CategoryTree tree(kTree);
-        const TreeResult r = tree.rename("001", "工业");
-        QCOMPARE(int(r.status), int(TreeResult::Failed));
-        QVERIFY2(r.message.contains("boom"), qPrintable(r.message));
+        const TreeChange r = tree.rename("001", "工业");
+        QCOMPARE(int(r.outcome.status), int(Outcome::Failed));
+        QVERIFY2(r.outcome.error.contains("boom"), qPrintable(r.outcome.error));
         QCOMPARE(nameOf(t, "001"), QString("制造业"));
         QCOMPARE(nodesUnder(t, P({"制造业"})), 5);
         QCOMPARE(nodesUnder(t, P({"工业"})), 0);
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(hangyeOf(t, "b"), P({"制造业"}));
         // the connection is usable afterwards
         stopFailing(t, table);
-        QVERIFY(tree.rename("001", "工业").ok());
+        QVERIFY(tree.rename("001", "工业").outcome.ok());
         QCOMPARE(hangyeOf(t, "a"), P({"工业", "电子设备"}));
     }
 
@@ -396,20 +396,20 @@ private slots:
         clearTree(t);
         CategoryTree tree(kTree);
         const QString a(100, QChar(0x4E00)), b(100, QChar(0x4E01)), c(60, QChar(0x4E02));
-        QVERIFY(tree.addChild(QString(), a).ok());
-        QVERIFY(tree.addChild("001", b).ok());
-        TreeResult r = tree.addChild("001001", c);
-        QCOMPARE(int(r.status), int(TreeResult::Refused));
-        QCOMPARE(r.message, QStringLiteral("类别路径超过 255 个字符，请使用较短的名称！"));
-        QVERIFY(tree.addChild("001001", QString(40, QChar(0x4E02))).ok()); // 2+100+1+100+1+40 = 244
+        QVERIFY(tree.addChild(QString(), a).outcome.ok());
+        QVERIFY(tree.addChild("001", b).outcome.ok());
+        TreeChange r = tree.addChild("001001", c);
+        QCOMPARE(int(r.outcome.status), int(Outcome::Invalid));
+        QCOMPARE(r.outcome.message, QStringLiteral("类别路径超过 255 个字符，请使用较短的名称！"));
+        QVERIFY(tree.addChild("001001", QString(40, QChar(0x4E02))).outcome.ok()); // 2+100+1+100+1+40 = 244
         // a longer top-level name would push the deepest path past the column
         r = tree.rename("001", QString(100, QChar(0x4E03)));
-        QVERIFY(r.ok());
+        QVERIFY(r.outcome.ok());
         r = tree.rename("001001", QString(100, QChar(0x4E04)));
-        QVERIFY(r.ok());
+        QVERIFY(r.outcome.ok());
         r = tree.rename("001001001", QString(52, QChar(0x4E05)));
-        QCOMPARE(int(r.status), int(TreeResult::Refused));
-        QVERIFY(r.message.contains("255"));
+        QCOMPARE(int(r.outcome.status), int(Outcome::Invalid));
+        QVERIFY(r.outcome.message.contains("255"));
     }
 
     void deleteTakesTheSubtreeAndKeepsCustomers_data() { addBackendRows(); }
@@ -429,14 +429,14 @@ private slots:
         QCOMPARE(plan.descendants, 0);
         QCOMPARE(plan.customers, 1);
         const int others = t.count("t_treecode", "F_code not like '001%'");
-        const TreeResult r = tree.remove("001");
-        QCOMPARE(int(r.status), int(TreeResult::Done));
+        const TreeChange r = tree.remove("001");
+        QCOMPARE(int(r.outcome.status), int(Outcome::Done));
         QCOMPARE(r.nodes, 5);
         QCOMPARE(t.count("t_treecode", "F_code like '001%'"), 0);
         QCOMPARE(t.count("t_treecode"), others);
         QCOMPARE(hangyeOf(t, "a"), P({"制造业", "电子设备"}));
-        QCOMPARE(int(tree.planDelete("000").check.status), int(TreeResult::Refused));
-        QCOMPARE(tree.remove("000").message, QStringLiteral("不能删除根节点！"));
+        QCOMPARE(int(tree.planDelete("000").check.status), int(Outcome::Invalid));
+        QCOMPARE(tree.remove("000").outcome.message, QStringLiteral("不能删除根节点！"));
         QCOMPARE(t.count("t_treecode"), others);
     }
 };

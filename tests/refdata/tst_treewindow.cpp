@@ -155,7 +155,7 @@ private slots:
         QVERIFY(LoadCodeTree(&tree, "其他", "other"));
         QCOMPARE(tree.topLevelItem(0)->childCount(), 1);
         QVERIFY(t.exec("drop table t_treecode"));
-        QVERIFY(!LoadCodeTree(&tree, "行业类别", "hangyetype"));
+        QVERIFY(!reportOutcome(LoadCodeTree(&tree, "行业类别", "hangyetype")));
         QCOMPARE(tree.topLevelItemCount(), 1);
         QCOMPARE(tree.topLevelItem(0)->childCount(), 0);
         const auto m = s.takeMessages();

@@ -223,15 +223,15 @@ private slots:
         list.setCurrentRow(list.rowOfKey(c));
         QVariantMap f = editor.currentFields();
         f["F_name"] = QStringLiteral("丙二");
-        QCOMPARE(editor.save(f).status, SaveResult::Saved);
+        QCOMPARE(editor.save(f).status, Outcome::Done);
         QCOMPARE(t.scalar("select F_code from t_goods where F_ID = :id", {{"id", c}}).toString(), QString("000007"));
         QCOMPARE(list.text("F_name"), QStringLiteral("丙二"));
 
         list.setCurrentRow(list.rowOfKey(a));
         f = editor.currentFields();
         f["F_name"] = QStringLiteral("甲二");
-        const SaveResult r = editor.save(f);
-        QCOMPARE(r.status, SaveResult::Invalid);
+        const Outcome r = editor.save(f);
+        QCOMPARE(r.status, Outcome::Invalid);
         QVERIFY2(r.message.contains("000005"), qPrintable(r.message));
         QCOMPARE(t.scalar("select F_name from t_goods where F_ID = :id", {{"id", a}}).toString(), QStringLiteral("甲"));
     }
@@ -253,7 +253,7 @@ private slots:
         addGoods(t, "000001", QStringLiteral("别处新增"));
         f["F_name"] = QStringLiteral("本机新增");
         f["F_price"] = 3.0;
-        QCOMPARE(editor.save(f).status, SaveResult::Saved);
+        QCOMPARE(editor.save(f).status, Outcome::Done);
         QCOMPARE(f.value("F_code").toString(), QString("000002"));
         QCOMPARE(t.count("t_goods", "F_code = '000002' and F_type = :t", {{"t", QStringLiteral("办公用品")}}), 1);
 
@@ -262,8 +262,8 @@ private slots:
         QCOMPARE(f.value("F_code").toString(), QString());
         f["F_name"] = QStringLiteral("再来一个");
         f["F_price"] = 3.0;
-        const SaveResult r = editor.save(f);
-        QCOMPARE(r.status, SaveResult::Invalid);
+        const Outcome r = editor.save(f);
+        QCOMPARE(r.status, Outcome::Invalid);
         QVERIFY2(r.message.contains(QStringLiteral("用完")), qPrintable(r.message));
         QCOMPARE(t.count("t_goods", "F_code = '000000'"), 0);
         QCOMPARE(t.count("t_goods"), 3);
@@ -324,13 +324,13 @@ private slots:
             Transaction a(dbA);
             QVERIFY(Sql::execOn(dbA, "insert into t_goods(F_code, F_name, F_price) values ('000001', :n, 1)",
                                 {{"n", QStringLiteral("甲机新增")}}));
-            const SaveResult busy = b.save(f);
-            QCOMPARE(busy.status, SaveResult::Failed);
+            const Outcome busy = b.save(f);
+            QCOMPARE(busy.status, Outcome::Failed);
             QCOMPARE(busy.message, Msg::DatabaseBusy());
             QVERIFY(a.commit());
             QCOMPARE(t.count("t_goods"), 1);
 
-            QVERIFY(b.save(f).saved());
+            QVERIFY(b.save(f).ok());
             QCOMPARE(f.value("F_code").toString(), QString("000002"));
             QCOMPARE(t.count("t_goods", "F_code = '000002' and F_name = :n", {{"n", QStringLiteral("乙机新增")}}), 1);
         }
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(f.value("F_code").toString(), QString("000003"));
         f["F_name"] = QStringLiteral("丙");
         f["F_price"] = 4.0;
-        QVERIFY(editor.save(f).saved());
+        QVERIFY(editor.save(f).ok());
         QCOMPARE(f.value("F_code").toString(), QString("000004"));
         QCOMPARE(t.count("t_goods", "F_code = '000004' and F_name = :n", {{"n", QStringLiteral("丙")}}), 1);
         QCOMPARE(t.count("t_goods", "F_code = '000003'"), 0);
@@ -375,9 +375,9 @@ private slots:
         f = editor.newFields({}, &error);
         f["F_name"] = QStringLiteral("总被抢先");
         f["F_price"] = 4.0;
-        const SaveResult r = editor.save(f);
-        QCOMPARE(r.status, SaveResult::Failed);
-        QCOMPARE(r.messageKind, 2);
+        const Outcome r = editor.save(f);
+        QCOMPARE(r.status, Outcome::Failed);
+        QCOMPARE(r.kind, 2);
         QVERIFY2(r.message.contains(QStringLiteral("刚被其他用户使用")) && r.message.contains(f.value("F_code").toString())
                      && !r.message.contains(Msg::SaveFailed()),
                  qPrintable(r.message));
@@ -426,7 +426,7 @@ private slots:
             auto dm = std::make_unique<TdmData>();
             if (!dm->ConnectFromConfig())
                 return std::unique_ptr<TdmData>();
-            dm->ShowUpgradeNotice();
+            reportOutcome(dm->UpgradeNotice());
             return dm;
         };
 

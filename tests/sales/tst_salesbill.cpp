@@ -162,8 +162,8 @@ private slots:
             SalesBillEditor e(&lines, SalesBillEditor::Checks::Customer);
             e.setRefresh([](qint64, const QString &) { return false; });
             QVariantMap f = header("XS20000101005");
-            const SaveResult r = e.save(f);
-            QCOMPARE(r.status, SaveResult::SavedRefreshFailed);
+            const Outcome r = e.save(f);
+            QCOMPARE(r.status, Outcome::DoneRefreshFailed);
             QCOMPARE(r.message, QStringLiteral("销售单已保存，但列表未能刷新，请检查数据连接后重新查询。"));
             QCOMPARE(f.value("F_code").toString(), head + "100");
             QVERIFY(!lines.hasPendingUpdates());
@@ -185,9 +185,9 @@ private slots:
             SalesBillEditor a(&linesA, SalesBillEditor::Checks::Customer);
             SalesBillEditor b(&linesB, SalesBillEditor::Checks::Customer, "stationB");
             QVariantMap fa = header(head + "100"), fb = header(head + "100");
-            QVERIFY(a.save(fa).saved());
+            QVERIFY(a.save(fa).ok());
             QCOMPARE(fa.value("F_code").toString(), head + "100");
-            QVERIFY(b.save(fb).saved());
+            QVERIFY(b.save(fb).ok());
             QCOMPARE(fb.value("F_code").toString(), head + "101");
             QCOMPARE(t.count("t_XSdetail", "F_code = :c", {{"c", head + "101"}}), 1);
             QCOMPARE(t.scalar("select F_totalPrice from t_XSrec where F_code = :c", {{"c", head + "101"}}).toDouble(), 6.0);
@@ -205,11 +205,11 @@ private slots:
             QVERIFY(Database::dialectOf(dbA).lockTableForWrite(dbA, "t_XSrec"));
             QVERIFY(Sql::execOn(dbA, "insert into t_XSrec(F_code, F_date, F_cltID) values (:c, :d, 7)", {{"c", head + "102"}, {"d", todayText()}}));
             QVariantMap fb = header(head + "102");
-            const SaveResult busy = b.save(fb);
-            QCOMPARE(busy.status, SaveResult::Failed);
+            const Outcome busy = b.save(fb);
+            QCOMPARE(busy.status, Outcome::Failed);
             QCOMPARE(busy.message, Msg::DatabaseBusy());
             QVERIFY(a.commit());
-            QVERIFY(b.save(fb).saved());
+            QVERIFY(b.save(fb).ok());
             QCOMPARE(fb.value("F_code").toString(), head + "103");
             QCOMPARE(t.count("t_XSdetail", "F_code = :c", {{"c", head + "103"}}), 1);
         }
@@ -224,8 +224,8 @@ private slots:
         addLine(lines, "G01", 1, 10);
         SalesBillEditor e(&lines, SalesBillEditor::Checks::Customer);
         QVariantMap f = header(head + "999");
-        const SaveResult r = e.save(f);
-        QCOMPARE(r.status, SaveResult::Invalid);
+        const Outcome r = e.save(f);
+        QCOMPARE(r.status, Outcome::Invalid);
         QCOMPARE(r.message, SalesBill::codesUsedUpMessage());
         QCOMPARE(t.count("t_XSrec", "F_code like :c", {{"c", head + "%"}}), 5);
         QVERIFY(lines.hasPendingUpdates()); // the line is still there to save later
@@ -491,8 +491,8 @@ private slots:
         else
             QVERIFY(lines.setValue(1, lines.fieldIndex(field), text));
         SalesBillEditor e(&lines, SalesBillEditor::Checks::Customer);
-        const SaveResult r = e.save(f);
-        QCOMPARE(r.status, SaveResult::Invalid);
+        const Outcome r = e.save(f);
+        QCOMPARE(r.status, Outcome::Invalid);
         QCOMPARE(r.message, message);
         QCOMPARE(t.count("t_XSrec"), 0);
         QCOMPARE(t.count("t_XSdetail"), 0);

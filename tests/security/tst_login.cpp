@@ -115,8 +115,10 @@ private slots:
         QCOMPARE(st.OperName, QStringLiteral("系统管理员"));
         QCOMPARE(st.CompanyName, QStringLiteral("Kelmor示范公司"));
         QCOMPARE(configValue(dir.path() + "/Config.ini", "Config/CurOperCode"), QString("000"));
-        QCOMPARE(dmData->QueryInt("select count(*) from LogRec where F_OperType = :t and F_EmpName = :n",
-                                  {{"t", QStringLiteral("登录成功！")}, {"n", QStringLiteral("系统管理员")}}),
+        QCOMPARE(dmData
+                     ->QueryInt("select count(*) from LogRec where F_OperType = :t and F_EmpName = :n",
+                                {{"t", QStringLiteral("登录成功！")}, {"n", QStringLiteral("系统管理员")}})
+                     .value,
                  1);
         QCOMPARE(main->findChild<QLabel *>("StatusPanel1")->text(), QStringLiteral(" 系统管理员"));
         delete r.mainWindow;
@@ -141,8 +143,12 @@ private slots:
         QCOMPARE(m.size(), 1);
         QCOMPARE(m.first().text, QStringLiteral("非法操作员!"));
         QCOMPARE(m.first().kind, 3);
-        QCOMPARE(dmData->QueryInt("select count(*) from LogRec where F_OperType = :t", {{"t", QStringLiteral("登录失败！")}}), 1);
-        QCOMPARE(dmData->QueryInt("select count(*) from LogRec where F_OperType = :t", {{"t", QStringLiteral("登录成功！")}}), 0);
+        QCOMPARE(
+            dmData->QueryInt("select count(*) from LogRec where F_OperType = :t", {{"t", QStringLiteral("登录失败！")}}).value,
+            1);
+        QCOMPARE(
+            dmData->QueryInt("select count(*) from LogRec where F_OperType = :t", {{"t", QStringLiteral("登录成功！")}}).value,
+            0);
         QVERIFY(configValue(dir.path() + "/Config.ini", "Config/CurOperCode").isEmpty());
     }
 
@@ -253,7 +259,7 @@ private slots:
         addOperator(t, "007", "张三", "", "");
         for (const auto &c : cases) {
             QVERIFY(t.exec("update OperList set F_PassWord = :p where F_Code = '007'", {{"p", SavePass(QString::fromUtf8(c.stored))}}));
-            QVERIFY2(LoginService::PasswordMatches("007", QString::fromUtf8(c.typed)) == c.ok, c.typed);
+            QVERIFY2(LoginService::PasswordMatches("007", QString::fromUtf8(c.typed)).value == c.ok, c.typed);
         }
     }
 
@@ -410,9 +416,9 @@ private slots:
         t.exec("update KeyValue set F_Value = '2' where F_ID = 13");
         t.exec("delete from KeyValue where F_ID >= 14");
         AppState st;
-        QString error;
-        QVERIFY(!LoginService::BuildLoginState("000", "x", &st, &error));
-        QCOMPARE(error, LoginService::BadSettingsMessage());
+        const Outcome refused = LoginService::BuildLoginState("000", "x", &st);
+        QVERIFY(!refused);
+        QCOMPARE(refused.message, LoginService::BadSettingsMessage());
     }
 
     // ---------------------------------------------------------------- permissions
@@ -508,7 +514,7 @@ private slots:
         QVariantMap p;
         const QString where = SalespersonScope::whereFragment("c.F_empName", &p);
         // the statement stays valid and simply finds nobody
-        QCOMPARE(t.dm()->QueryInt("select count(*) from t_client c where (1=1) " + where, p), 0);
+        QCOMPARE(t.dm()->QueryInt("select count(*) from t_client c where (1=1) " + where, p).value, 0);
         QComboBox box;
         SalespersonScope::fillComboBox(&box);
         QCOMPARE(box.count(), 0);

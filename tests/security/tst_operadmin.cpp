@@ -97,8 +97,9 @@ private slots:
             {"007", "系统管理员", "业务员", "操作员姓名重复，请修改!", "cbbName"},
         };
         for (const auto &c : cases) {
-            const SaveResult r = saveOperator(oper(QString::fromUtf8(c.code), QString::fromUtf8(c.name), QString::fromUtf8(c.role)), QString());
-            QVERIFY(!r.ok);
+            const Outcome r =
+                saveOperator(oper(QString::fromUtf8(c.code), QString::fromUtf8(c.name), QString::fromUtf8(c.role)), QString());
+            QVERIFY(!r.ok());
             QCOMPARE(r.message, QString::fromUtf8(c.message));
             QCOMPARE(r.kind, 0);
             QCOMPARE(r.field, QString::fromUtf8(c.field));
@@ -118,9 +119,10 @@ private slots:
         rec.password = QStringLiteral(" 密'码 ");
         rec.mem = "  note  ";
         rec.disabled = true;
-        SaveResult r = saveOperator(rec, QString());
-        QVERIFY(r.ok);
-        QCOMPARE(r.savedCode, QString("007"));
+        QString savedCode;
+        Outcome r = saveOperator(rec, QString(), &savedCode);
+        QVERIFY(r.ok());
+        QCOMPARE(savedCode, QString("007"));
         QSqlQuery q(t.db());
         QVERIFY(Sql::exec(q, "select F_Code,F_Name,F_PassWord,F_PartCode,F_Mem,F_Flag from OperList where F_Code = '007'"));
         QVERIFY(q.next());
@@ -140,7 +142,7 @@ private slots:
         const qint64 id = t.scalar("select F_ID from OperList where F_Code = '007'").toLongLong();
         loaded.mem = "changed";
         loaded.disabled = false;
-        QVERIFY(saveOperator(loaded, "007").ok);
+        QVERIFY(saveOperator(loaded, "007").ok());
         QCOMPARE(t.scalar("select F_ID from OperList where F_Mem = 'changed'").toLongLong(), id);
         QCOMPARE(t.count("OperList"), 3);
         // ... but another operator's name is refused
@@ -149,7 +151,7 @@ private slots:
         QCOMPARE(r.message, QStringLiteral("操作员姓名重复，请修改!"));
         // the administrator's row is never edited
         r = saveOperator(oper("000", QStringLiteral("新名字"), QStringLiteral("业务员")), "000");
-        QVERIFY(!r.ok);
+        QVERIFY(!r.ok());
         QCOMPARE(r.message, QStringLiteral("此用户为系统专用用户，不能被编辑！"));
         QCOMPARE(t.scalar("select F_Name from OperList where F_Code = '000'").toString(), QStringLiteral("系统管理员"));
     }
@@ -162,17 +164,17 @@ private slots:
         Script s;
         addRole(t, "01", QStringLiteral("业务员"), {"101", "102"});
         addOperator(t, "007", QStringLiteral("张三"), "01");
-        QString message;
-        QVERIFY(!deleteOperator("000", &message));
-        QCOMPARE(message, QStringLiteral("此用户为系统专用用户，不能被删除！"));
-        QVERIFY(!deleteOperator(" 000", &message));
+        const Outcome refused = deleteOperator("000");
+        QVERIFY(!refused);
+        QCOMPARE(refused.message, QStringLiteral("此用户为系统专用用户，不能被删除！"));
+        QVERIFY(!deleteOperator(" 000"));
         QCOMPARE(t.count("OperList", "F_Code = '000'"), 1);
-        QVERIFY(deleteRole("01", &message));
+        QVERIFY(deleteRole("01"));
         QCOMPARE(t.count("PartList"), 0);
         QCOMPARE(t.count("PartLimit"), 0);
         // operators of a deleted role keep its code
         QCOMPARE(t.scalar("select F_PartCode from OperList where F_Code = '007'").toString(), QString("01"));
-        QVERIFY(deleteOperator("007", &message));
+        QVERIFY(deleteOperator("007"));
         QCOMPARE(t.count("OperList"), 1);
     }
 
@@ -246,7 +248,7 @@ private slots:
             rec.name = QStringLiteral("角色%1").arg(n);
             rec.empFlag = c.flag;
             rec.empNames = QString::fromUtf8(c.names);
-            QVERIFY(saveRole(rec, {}, QStringLiteral("经理甲")).ok);
+            QVERIFY(saveRole(rec, {}, QStringLiteral("经理甲")).ok());
             QCOMPARE(t.scalar("select F_EmpFlag from PartList where F_Code = :c", {{"c", rec.code}}).toInt(), c.flag);
             QCOMPARE(t.scalar("select F_EmpName from PartList where F_Code = :c", {{"c", rec.code}}).toString(), QString::fromUtf8(c.stored));
         }
@@ -262,7 +264,7 @@ private slots:
         rec.code = "01";
         rec.name = QStringLiteral("业务员");
         rec.limitCodes = {"201", "901", "102"};
-        QVERIFY(saveRole(rec, {}, "op").ok);
+        QVERIFY(saveRole(rec, {}, "op").ok());
         // 901 (新增 of the detail tabs) is granted as itself, not as 201
         QCOMPARE(limitsOf(t, "01"), QStringList({"102", "201", "901"}));
         RoleRecord loaded;
@@ -270,10 +272,10 @@ private slots:
         QCOMPARE(loaded.limitCodes, QStringList({"102", "201", "901"}));
 
         loaded.limitCodes = {"902", "301"};
-        QVERIFY(saveRole(loaded, "01", "op").ok);
+        QVERIFY(saveRole(loaded, "01", "op").ok());
         QCOMPARE(limitsOf(t, "01"), QStringList({"301", "902"}));
         loaded.limitCodes.clear();
-        QVERIFY(saveRole(loaded, "01", "op").ok);
+        QVERIFY(saveRole(loaded, "01", "op").ok());
         QCOMPARE(limitsOf(t, "01"), QStringList());
         QCOMPARE(t.count("PartList"), 1);
     }
@@ -292,8 +294,8 @@ private slots:
         QVERIFY(loadRole("01", &rec));
         rec.name = QStringLiteral("改名");
         rec.limitCodes = {"201", "x1", "X1"};
-        const SaveResult r = saveRole(rec, "01", "op");
-        QVERIFY(!r.ok);
+        const Outcome r = saveRole(rec, "01", "op");
+        QVERIFY(!r.ok());
         QCOMPARE(r.message, QStringLiteral("保存失败，请检测数据库连接！"));
         QCOMPARE(r.kind, 3);
         QCOMPARE(t.scalar("select F_Name from PartList where F_Code = '01'").toString(), QStringLiteral("业务员"));
@@ -621,28 +623,32 @@ private slots:
         KELMOR_FETCH_BACKEND(backend);
         TestDb t(backend);
         Script s;
-        using R = PasswordChange::Result;
+        const QString changed = QStringLiteral("更改口令成功！"), oldWrong = QStringLiteral("旧口令输入错误，不能更改！"),
+                      newMismatch = QStringLiteral("新口令错误，不能更改！");
         const struct
         {
             const char *stored, *oldPass, *newPass, *repeat;
-            R result;
+            Outcome::Status status;
+            QString message;
             const char *after;
         } cases[] = {
-            {"abc", "abc", "xyz", "xyz", R::Changed, "xyz"},
-            {" abc", "abc", "xyz", "xyz", R::OldWrong, " abc"}, // the old password is not trimmed
-            {" abc", " abc", "xyz", "xyz", R::Changed, "xyz"},
-            {"", "", "新 密码 ", " 新 密码", R::Changed, "新 密码 "}, // compared trimmed, stored as typed
-            {"abc", "abc", "x", "y", R::NewMismatch, "abc"},
-            {"a'b", "a'b", "c\"d'", "c\"d'", R::Changed, "c\"d'"},
+            {"abc", "abc", "xyz", "xyz", Outcome::Done, changed, "xyz"},
+            {" abc", "abc", "xyz", "xyz", Outcome::Invalid, oldWrong, " abc"}, // the old password is not trimmed
+            {" abc", " abc", "xyz", "xyz", Outcome::Done, changed, "xyz"},
+            {"", "", "新 密码 ", " 新 密码", Outcome::Done, changed, "新 密码 "}, // compared trimmed, stored as typed
+            {"abc", "abc", "x", "y", Outcome::Invalid, newMismatch, "abc"},
+            {"a'b", "a'b", "c\"d'", "c\"d'", Outcome::Done, changed, "c\"d'"},
         };
         addOperator(t, "007", QStringLiteral("张三"), "");
         for (const auto &c : cases) {
             QVERIFY(t.exec("update OperList set F_PassWord = :p where F_Code = '007'", {{"p", SavePass(QString::fromUtf8(c.stored))}}));
-            QCOMPARE(PasswordChange::Change("007", QString::fromUtf8(c.oldPass), QString::fromUtf8(c.newPass), QString::fromUtf8(c.repeat)),
-                     c.result);
+            const Outcome r = PasswordChange::Change("007", QString::fromUtf8(c.oldPass), QString::fromUtf8(c.newPass),
+                                                     QString::fromUtf8(c.repeat));
+            QCOMPARE(r.status, c.status);
+            QCOMPARE(r.message, c.message);
             QCOMPARE(GetPass(t.scalar("select F_PassWord from OperList where F_Code = '007'").toString()), QString::fromUtf8(c.after));
         }
-        QCOMPARE(PasswordChange::Change("nobody", "", "", ""), R::NoOperator);
+        QCOMPARE(PasswordChange::Change("nobody", "", "", "").status, Outcome::NoChange);
     }
 
     void changePasswordWindow()

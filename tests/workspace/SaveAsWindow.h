@@ -11,13 +11,13 @@ inline QString &lastFocus()
     return focus;
 }
 
-inline SaveResult::Status saveAsWindow(RecordEditor &editor, QVariantMap &fields)
+inline Outcome::Status saveAsWindow(RecordEditor &editor, QVariantMap &fields)
 {
     lastFocus().clear();
     return RecordEditWindow::runSave(editor, fields, [](const QString &column) { lastFocus() = column; }).status;
 }
 
-inline SaveResult::Status saveAsWindow(RecordEditor &editor, const QVariantMap &fields)
+inline Outcome::Status saveAsWindow(RecordEditor &editor, const QVariantMap &fields)
 {
     QVariantMap copy = fields;
     return saveAsWindow(editor, copy);

@@ -131,7 +131,7 @@ private slots:
         ws.RefreshClientList(all(), 5);
         QCOMPARE(ws.deleteQuestion(5), QStringLiteral("真的要删除销售单号为 XS1 的销售记录吗？"));
         t.exec("create trigger no_bill_delete before delete on t_XSrec begin select raise(abort, 'refused'); end");
-        const ClientWorkspace::Outcome refused = ws.deleteRecord(5);
+        const Outcome refused = ws.deleteRecord(5);
         QVERIFY(!refused);
         QCOMPARE(refused.message, QStringLiteral("操作失败，请检查连接..."));
         QCOMPARE(t.count("t_XSdetail", "F_code = 'XS1'"), 2);

@@ -453,8 +453,8 @@ private slots:
             fa["F_name"] = QStringLiteral("工作站甲");
             QVariantMap fb = ClientEditor::emptyFields();
             fb["F_name"] = QStringLiteral("工作站乙");
-            QCOMPARE(saveAsWindow(a, fa), SaveResult::Saved);
-            QCOMPARE(saveAsWindow(b, fb), SaveResult::Saved);
+            QCOMPARE(saveAsWindow(a, fa), Outcome::Done);
+            QCOMPARE(saveAsWindow(b, fb), Outcome::Done);
             QCOMPARE(field(t, "F_cltID", QStringLiteral("工作站甲")).toInt(), 5);
             QCOMPARE(field(t, "F_cltID", QStringLiteral("工作站乙")).toInt(), 6);
             QCOMPARE(t.count("t_linkman", "F_cltID = 6"), 1);
@@ -467,7 +467,7 @@ private slots:
             Script s;
             a.begin(EditMode::New);
             fa["F_name"] = QStringLiteral("重试");
-            QCOMPARE(saveAsWindow(a, fa), SaveResult::Saved);
+            QCOMPARE(saveAsWindow(a, fa), Outcome::Done);
             QCOMPARE(field(t, "F_cltID", QStringLiteral("重试")).toInt(), 8);
             a.end(true);
         }
@@ -522,7 +522,7 @@ private slots:
         e.begin(EditMode::New);
         QVariantMap f = ClientEditor::emptyFields();
         f["F_name"] = QStringLiteral("已保存");
-        QCOMPARE(saveAsWindow(e, f), SaveResult::SavedRefreshFailed);
+        QCOMPARE(saveAsWindow(e, f), Outcome::DoneRefreshFailed);
         const QStringList texts = s.takeTexts();
         QVERIFY(!texts.contains(QStringLiteral("保存失败，请检测数据库连接！")));
         QVERIFY(texts.last().startsWith(QStringLiteral("客户资料已保存")));
@@ -546,7 +546,7 @@ private slots:
             ClientEditor e(&ws, 2);
             e.begin(EditMode::Edit);
             QVariantMap f = e.currentFields();
-            QCOMPARE(saveAsWindow(e, f), SaveResult::Saved);
+            QCOMPARE(saveAsWindow(e, f), Outcome::Done);
             e.end(true);
         }
         // its own key when free; otherwise the next number
@@ -607,14 +607,14 @@ private slots:
         QVariantMap f = ClientEditor::emptyFields();
         f["F_name"] = QStringLiteral("乙'公司");
         f["F_code"] = "a1"; // codes compare without regard to case
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Invalid);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Invalid);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("客户助记码重复，请重新输入！")});
         QCOMPARE(lastFocus(), QString("F_code"));
         f["F_code"] = "B1";
         f["F_RQ1"] = QDate(2024, 5, 6);
         f["F_SZ1"] = 3.25;
         f["F_useFlag"] = true;
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Done);
         e.end(true);
         QCOMPARE(t.count("t_client", "F_cltID = 2 and F_code = 'B1'"), 1);
         QCOMPARE(t.scalar("select F_RQ1 from t_client where F_cltID = 2").toDate(), QDate(2024, 5, 6));
@@ -628,7 +628,7 @@ private slots:
         e.begin(EditMode::Edit);
         f = e.currentFields();
         f["F_city"] = QStringLiteral("苏州");
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Done);
         e.end(true);
         QCOMPARE(t.scalar("select F_QQ from t_client where F_ID = :k", {{"k", first}}).toString(), QString("123"));
         QCOMPARE(t.scalar("select F_city from t_client where F_ID = :k", {{"k", first}}).toString(), QStringLiteral("苏州"));

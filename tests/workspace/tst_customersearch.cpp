@@ -268,7 +268,7 @@ private slots:
         f["F_name"] = QStringLiteral("新锐光电有限公司");
         f["F_address"] = QStringLiteral("苏州工业园区星湖街");
         f["F_good"] = QStringLiteral("显示模组");
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Done);
         e.end(true);
         const qint64 id = idOf(t, QStringLiteral("新锐光电有限公司"));
         QVERIFY(id > 0);
@@ -284,7 +284,7 @@ private slots:
         f = e.currentFields();
         f["F_name"] = QStringLiteral("焕然光学有限公司");
         f["F_address"] = QStringLiteral("无锡新区长江路");
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Done);
         e.end(true);
         QCOMPARE(found(0, QStringLiteral("锐光电")), QList<qint64>{});
         QCOMPARE(found(0, QStringLiteral("焕然光学")), one);

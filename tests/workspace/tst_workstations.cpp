@@ -122,7 +122,7 @@ private slots:
             other.ws.detail(2)->append();
             other.ws.detail(2)->setValue("F_name", QStringLiteral("乙的联系人"));
             QVariantMap fb = named(QStringLiteral("乙"));
-            QCOMPARE(saveAsWindow(b, fb), SaveResult::Saved);
+            QCOMPARE(saveAsWindow(b, fb), Outcome::Done);
             b.end(true);
         }
         QCOMPARE(numberOf(t, QStringLiteral("乙")), 6);
@@ -133,7 +133,7 @@ private slots:
         ws.detail(8)->append();
         ws.detail(8)->setValue("F_GDname", QStringLiteral("甲的产品"));
         QVariantMap fa = named(QStringLiteral("甲"));
-        QCOMPARE(saveAsWindow(a, fa), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(a, fa), Outcome::Done);
         a.end(true);
         QCOMPARE(numberOf(t, QStringLiteral("甲")), 7);
         QCOMPARE(a.saveCltID(), 7);
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(t.count("t_client", "F_cltID = 7"), 0);
         a.begin(EditMode::New);
         QVariantMap fc = named(QStringLiteral("丙"));
-        QCOMPARE(saveAsWindow(a, fc), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(a, fc), Outcome::Done);
         a.end(true);
         QCOMPARE(numberOf(t, QStringLiteral("丙")), 8);
         QCOMPARE(t.count("t_XSrec", "F_cltID = 8"), 0);
@@ -183,7 +183,7 @@ private slots:
             Interleave i(take("NEW1"));
             e.begin(EditMode::New);
             QVariantMap f = named(QStringLiteral("同名"), "NEW1");
-            QCOMPARE(saveAsWindow(e, f), SaveResult::Invalid);
+            QCOMPARE(saveAsWindow(e, f), Outcome::Invalid);
             QCOMPARE(i.texts, (QStringList{QStringLiteral("客户名称重复，重新输入吗？"), QStringLiteral("客户助记码重复，请重新输入！")}));
             QCOMPARE(lastFocus(), QString("F_code"));
             e.end(false);
@@ -196,7 +196,7 @@ private slots:
             Interleave i(take(day + "001"));
             e.begin(EditMode::New);
             QVariantMap f = named(QStringLiteral("同名"), day + "001");
-            QCOMPARE((e.setAutoCode(true), saveAsWindow(e, f)), SaveResult::Saved);
+            QCOMPARE((e.setAutoCode(true), saveAsWindow(e, f)), Outcome::Done);
             QCOMPARE(f.value("F_code").toString(), day + "002");
             e.end(true);
         }
@@ -224,7 +224,7 @@ private slots:
         ClientEditor a(&ws, 2);
         a.begin(EditMode::Edit);
         QVariantMap mine = a.currentFields();
-        QCOMPARE(saveAsWindow(a, mine), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(a, mine), Outcome::Done);
         a.end(true);
 
         a.begin(EditMode::Edit);
@@ -237,10 +237,10 @@ private slots:
             b.begin(EditMode::Edit);
             QVariantMap theirs = b.currentFields();
             theirs["F_phone"] = "025-1111";
-            QCOMPARE(saveAsWindow(b, theirs), SaveResult::Saved);
+            QCOMPARE(saveAsWindow(b, theirs), Outcome::Done);
             b.end(true);
         }
-        QCOMPARE(saveAsWindow(a, mine), SaveResult::Conflict);
+        QCOMPARE(saveAsWindow(a, mine), Outcome::Conflict);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("该记录已被其他用户修改，请刷新后再修改！")});
         QCOMPARE(mine.value("F_city").toString(), QStringLiteral("苏州"));
         QCOMPARE(t.scalar("select F_city from t_client where F_ID = :k", {{"k", key}}).toString(), QStringLiteral("南京"));
@@ -253,7 +253,7 @@ private slots:
         a.begin(EditMode::Edit);
         mine = a.currentFields();
         mine["F_city"] = QStringLiteral("苏州");
-        QCOMPARE(saveAsWindow(a, mine), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(a, mine), Outcome::Done);
         a.end(true);
         QCOMPARE(t.scalar("select F_phone from t_client where F_ID = :k", {{"k", key}}).toString(), QString("025-1111"));
         QCOMPARE(t.scalar("select F_city from t_client where F_ID = :k", {{"k", key}}).toString(), QStringLiteral("苏州"));
@@ -262,7 +262,7 @@ private slots:
         a.begin(EditMode::Edit);
         mine = a.currentFields();
         QVERIFY(t.exec("delete from t_client where F_ID = :k", {{"k", key}}));
-        QCOMPARE(saveAsWindow(a, mine), SaveResult::Conflict);
+        QCOMPARE(saveAsWindow(a, mine), Outcome::Conflict);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("该记录已被其他用户修改，请刷新后再修改！")});
         QCOMPARE(t.count("t_client"), 0);
         a.end(false);
@@ -275,11 +275,11 @@ private slots:
         ContactEditor c(&ws, 2);
         c.setEditMode(true);
         QVariantMap f = c.currentFields();
-        QCOMPARE(saveAsWindow(c, f), SaveResult::Saved); // unchanged values compare equal
+        QCOMPARE(saveAsWindow(c, f), Outcome::Done); // unchanged values compare equal
         f = c.currentFields();
         f["F_dept"] = QStringLiteral("销售部");
         QVERIFY(t.exec("update t_linkman set F_handPhone = '13900000000' where F_ID = :k", {{"k", contact}}));
-        QCOMPARE(saveAsWindow(c, f), SaveResult::Conflict);
+        QCOMPARE(saveAsWindow(c, f), Outcome::Conflict);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("该记录已被其他用户修改，请刷新后再修改！")});
         QCOMPARE(t.scalar("select F_dept from t_linkman where F_ID = :k", {{"k", contact}}).toString(), QString());
     }
@@ -315,11 +315,11 @@ private slots:
         e.begin(EditMode::Edit);
         QVariantMap f = e.currentFields();
         f["F_city"] = QStringLiteral("苏州");
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Failed);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Failed);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("数据库正忙，其他用户正在写入，请稍后再试！")});
         e.begin(EditMode::New);
         QVariantMap n = named(QStringLiteral("新客户"));
-        QCOMPARE(saveAsWindow(e, n), SaveResult::Failed);
+        QCOMPARE(saveAsWindow(e, n), Outcome::Failed);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("数据库正忙，其他用户正在写入，请稍后再试！")});
         e.end(false);
 
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(t.scalar("select F_city from t_client where F_ID = :k", {{"k", key}}).toString(), QString());
         // once the lock is gone the same save goes through
         e.begin(EditMode::Edit);
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Done);
         e.end(true);
     }
 
@@ -375,7 +375,7 @@ private slots:
         e.begin(EditMode::New);
         QVERIFY(lock());
         QVariantMap n = named(QStringLiteral("同名公司"));
-        QCOMPARE(saveAsWindow(e, n), SaveResult::Failed);
+        QCOMPARE(saveAsWindow(e, n), Outcome::Failed);
         QCOMPARE(s.takeTexts(), QStringList{busy});
         QCOMPARE(failed, QStringList());
         QVERIFY(locked);
@@ -386,7 +386,7 @@ private slots:
         QVariantMap f = e.currentFields();
         f["F_city"] = QStringLiteral("苏州");
         QVERIFY(lock());
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Failed);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Failed);
         QCOMPARE(s.takeTexts(), QStringList{busy});
         QCOMPARE(failed, QStringList());
         QVERIFY(locked);
@@ -397,12 +397,12 @@ private slots:
         // without the lock the checks still ask and refuse
         e.begin(EditMode::New);
         s.answer(2);
-        QCOMPARE(saveAsWindow(e, n), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(e, n), Outcome::Done);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("客户名称重复，重新输入吗？")});
         e.end(true);
         e.begin(EditMode::New);
         QVariantMap c = named(QStringLiteral("另一家"), QStringLiteral("C001"));
-        QCOMPARE(saveAsWindow(e, c), SaveResult::Invalid);
+        QCOMPARE(saveAsWindow(e, c), Outcome::Invalid);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("客户助记码重复，请重新输入！")});
         QCOMPARE(lastFocus(), QString("F_code"));
         e.end(false);
@@ -449,7 +449,7 @@ private slots:
         ClientEditor e(&ws, 2, "clerk");
         e.begin(EditMode::New);
         QVariantMap n = named(QStringLiteral("同名公司"));
-        QCOMPARE(saveAsWindow(e, n), SaveResult::Failed);
+        QCOMPARE(saveAsWindow(e, n), Outcome::Failed);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("保存失败，请检测数据库连接！")});
         e.end(false);
         QCOMPARE(t.count("t_client"), 1);
@@ -470,7 +470,7 @@ private slots:
         {
             Script script;
             TdmData dm;
-            QVERIFY(!dm.ConnectFromConfig());
+            QVERIFY(!reportOutcome(dm.ConnectFromConfig()));
             const QList<Script::Message> shown = script.takeMessages();
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown.first().text, QStringLiteral("数据库正忙，被其他程序锁定，请稍后再启动本系统！"));
@@ -502,7 +502,7 @@ private slots:
         e.begin(EditMode::New);
         QVariantMap f = named(QString(QStringLiteral("科技")) + QChar(0) + QStringLiteral("公司") + QChar(1));
         f["F_mem"] = QStringLiteral("第一行\n\t第二行\u001b");
-        QCOMPARE(saveAsWindow(e, f), SaveResult::Saved);
+        QCOMPARE(saveAsWindow(e, f), Outcome::Done);
         e.end(true);
         QCOMPARE(t.count("t_client", "F_name = :n", {{"n", QStringLiteral("科技公司")}}), 1);
         QCOMPARE(t.scalar("select F_mem from t_client where F_cltID = 2").toString(), QStringLiteral("第一行\n\t第二行"));
@@ -521,7 +521,7 @@ private slots:
         // a name of control characters alone is no name: refused, not stored empty
         ClientEditor again(&ws, 2);
         again.begin(EditMode::New);
-        QCOMPARE(saveAsWindow(again, named(QString(QChar(1)) + QChar(0x7f) + QChar(27))), SaveResult::Invalid);
+        QCOMPARE(saveAsWindow(again, named(QString(QChar(1)) + QChar(0x7f) + QChar(27))), Outcome::Invalid);
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("当前客户名称不能为空！")});
         again.end(false);
         QCOMPARE(t.count("t_client"), 2);

@@ -37,11 +37,11 @@ namespace {
 struct Tally
 {
     int saved = 0, refused = 0, failed = 0;
-    void count(SaveResult::Status s)
+    void count(Outcome::Status s)
     {
-        if (s == SaveResult::Saved || s == SaveResult::SavedRefreshFailed)
+        if (s == Outcome::Done || s == Outcome::DoneRefreshFailed)
             ++saved;
-        else if (s == SaveResult::Invalid || s == SaveResult::Conflict)
+        else if (s == Outcome::Invalid || s == Outcome::Conflict)
             ++refused;
         else
             ++failed;
@@ -79,15 +79,15 @@ void addGoods(const QString &tag, int i, Tally &t)
 }
 
 // One save of the bill window, told by what it left: browsing again is saved.
-SaveResult::Status saveBill(TFrmOutXiaoshouDeptGl &w)
+Outcome::Status saveBill(TFrmOutXiaoshouDeptGl &w)
 {
     lastError.clear();
     conflictShown = false;
     w.tbSaveClick();
     if (!w.isEditing())
-        return SaveResult::Saved;
+        return Outcome::Done;
     w.tbCancelClick();
-    return conflictShown || lastError.isEmpty() ? SaveResult::Conflict : SaveResult::Failed;
+    return conflictShown || lastError.isEmpty() ? Outcome::Conflict : Outcome::Failed;
 }
 
 struct Customer
