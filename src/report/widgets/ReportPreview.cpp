@@ -1,11 +1,11 @@
 #include "ReportPreview.h"
 
-#include "ReportExport.h"
-#include "ReportModel.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/OkCancelButtons.h"
 #include "platform/ToolIcons.h"
+#include "report/ReportExport.h"
+#include "report/ReportModel.h"
 
 #include <QAction>
 #include <QComboBox>
