@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "report/ReportXml.h"
+#include "report/widgets/DataSetSource.h"
 #include "report/widgets/ReportDesigner.h"
 #include "report/widgets/ReportPreview.h"
 

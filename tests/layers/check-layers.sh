@@ -2,7 +2,9 @@
 # Fails on an #include that reaches up the layers of src/:
 #
 #   src/platform     includes nothing of the program above it
-#   src/report       the report engine: src/platform only
+#   src/report       the report engine's core: of src/platform only the
+#                    display formats (Format.h), and not its widgets library
+#   src/report/widgets  the preview and the designer: the core and src/platform
 #   src/app          includes src/platform and src/report only
 #   subsystems       (security, refdata, tools, ...) include platform, report,
 #                    app and each other, but never src/workspace, which only
@@ -71,8 +73,15 @@ broken_rule()
     case $from in
     platform)
         REPLY="src/platform must not include src/report, src/app or any subsystem (here src/$to)" ;;
-    report | report/widgets)
-        [[ $to == platform || $to == report || $to == report/widgets ]] || REPLY="src/report must not include src/app or any subsystem (here src/$to)" ;;
+    report)
+        if [[ $to == report/widgets || ( $to == platform && $target != platform/Format.h ) ]]; then
+            REPLY="the report core uses no widgets: of src/platform only Format.h, and not src/report/widgets (here src/$target)"
+        elif [[ $to != platform ]]; then
+            REPLY="src/report must not include src/app or any subsystem (here src/$to)"
+        fi
+        ;;
+    report/widgets)
+        [[ $to == platform || $to == report ]] || REPLY="src/report must not include src/app or any subsystem (here src/$to)" ;;
     app)
         [[ $to == platform || $to == report || $to == report/widgets ]] || REPLY="src/app must not include a subsystem (here src/$to)" ;;
     main)
@@ -230,6 +239,8 @@ src/platform/Config.cpp:5
 src/platform/Grid.cpp:1
 src/platform/Other.h:2
 src/refdata/CategoryTree.cpp:4
+src/report/ReportEngine.cpp:4
+src/report/ReportEngine.cpp:5
 src/report/ReportEngine.cpp:6
 src/report/widgets/ReportPreview.cpp:5
 src/security/Form.ui:1
@@ -247,6 +258,7 @@ src/tools/main/Tool.cpp:2'
     grep -q 'src/platform/Config.cpp:3: app/TdmData.h: src/platform must not include' <<<"$out" || { echo "$out"; return 1; }
     grep -q 'src/app/TdmData.cpp:3: .*src/app must not include a subsystem' <<<"$out" || { echo "$out"; return 1; }
     grep -q 'src/refdata/CategoryTree.cpp:4: .*only the program (src/main) includes src/workspace' <<<"$out" || { echo "$out"; return 1; }
+    grep -q 'src/report/ReportEngine.cpp:5: .*the report core uses no widgets' <<<"$out" || { echo "$out"; return 1; }
     grep -q 'src/report/widgets/ReportPreview.cpp:5: .*src/report must not include src/app or any subsystem' <<<"$out" || { echo "$out"; return 1; }
     # and a tree without them passes
     rm "$tmp"/src/platform/Other.h "$tmp"/src/platform/Grid.cpp "$tmp"/src/security/Form.ui "$tmp"/src/tools/main/Tool.cpp

@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "ReportPrint.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/OkCancelButtons.h"
