@@ -10,6 +10,11 @@
 #                    app and each other, but never src/workspace, which only
 #                    the program (src/main) puts together
 #
+# The compiler keeps the layers too (each library sees only its own headers and
+# those of the libraries it links, see src/CMakeLists.txt); this check is the
+# quick one, names the rule, and catches what the compiler cannot: an include
+# by a relative path ("../app/TdmData.h").
+#
 # Every offending line is printed as file:line with the rule it breaks.
 # Quoted includes are resolved as the compiler does (beside the file, then
 # from src/), so "../app/X.h" is caught too; a Designer form's custom-widget
