@@ -12,10 +12,10 @@
 #include "BenchUtil.h"
 #include "platform/Database.h"
 #include "platform/DataSet.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportExport.h"
-#include "platform/report/ReportExpr.h"
-#include "platform/report/ReportXml.h"
+#include "report/ReportEngine.h"
+#include "report/ReportExport.h"
+#include "report/ReportExpr.h"
+#include "report/ReportXml.h"
 
 #include <QApplication>
 #include <QFileInfo>

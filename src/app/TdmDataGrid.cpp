@@ -16,9 +16,9 @@
 #include "platform/DataGridWorkbook.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/report/GridReport.h"
-#include "platform/report/ReportPreview.h"
 #include "platform/Shell.h"
+#include "report/widgets/GridReport.h"
+#include "report/widgets/ReportPreview.h"
 
 #include <QDate>
 #include <QDateTime>

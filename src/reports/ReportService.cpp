@@ -8,9 +8,10 @@
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/report/ReportDesigner.h"
-#include "platform/report/ReportPreview.h"
-#include "platform/report/ReportXml.h"
+#include "report/ReportXml.h"
+#include "report/widgets/DataSetSource.h"
+#include "report/widgets/ReportDesigner.h"
+#include "report/widgets/ReportPreview.h"
 
 #include <QCoreApplication>
 #include <QDir>

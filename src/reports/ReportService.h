@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/ReportEngine.h"
+#include "report/ReportEngine.h"
 
 #include <QMap>
 #include <QString>

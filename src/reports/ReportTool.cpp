@@ -9,10 +9,10 @@
 #include "platform/Config.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportExport.h"
-#include "platform/report/ReportXml.h"
 #include "records/RecordCatalogue.h"
+#include "report/ReportEngine.h"
+#include "report/ReportExport.h"
+#include "report/ReportXml.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Database.h"
-#include "platform/report/PreparedReport.h"
 #include "records/RecordFilter.h"
+#include "report/PreparedReport.h"
 
 #include <QDate>
 #include <QString>

@@ -155,7 +155,14 @@ void ClientListPanel::setDetailsWidget(QWidget *details)
     QWidget *old = ui->splDetails->replaceWidget(1, details);
     delete old;
     m_details = details;
+    m_details->addActions(m_detailsActions);
     ui->splDetails->setSizes(sizes);
+}
+
+void ClientListPanel::addDetailsAction(QAction *action)
+{
+    m_detailsActions.append(action);
+    m_details->addAction(action);
 }
 
 void ClientListPanel::setTreeMaintenanceAction(QAction *action)

@@ -40,6 +40,9 @@ public:
     QWidget *detailsArea() const { return m_details; }
     // Puts the detail tabs in place of the placeholder (which is deleted).
     void setDetailsWidget(QWidget *details);
+    // An action of the lower half, whose key works while the focus is there;
+    // it goes with the lower half when a widget takes its place.
+    void addDetailsAction(QAction *action);
 
     // Where the detail queries stand (the tab in front, 0 when none).
     void setCurrentTabSource(std::function<int()> source) { m_currentTab = std::move(source); }
@@ -100,6 +103,7 @@ private:
     Ui::ClientListPanel *ui;
     ClientWorkspace *m_ws;
     QWidget *m_details = nullptr;
+    QList<QAction *> m_detailsActions;
     QMenu *m_treeMenu = nullptr;
     std::function<int()> m_currentTab;
     int m_listKind = 1;

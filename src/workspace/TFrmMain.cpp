@@ -57,15 +57,10 @@ TFrmMain::TFrmMain(const CommandRegistry &commands, QWidget *parent)
     CreateWorkspace();
     CreateDetails();
     BindCommands();
-
-    qApp->installEventFilter(this);
+    CreateKeys();
 }
 
-TFrmMain::~TFrmMain()
-{
-    qApp->removeEventFilter(this);
-    delete ui;
-}
+TFrmMain::~TFrmMain() { delete ui; }
 
 QAction *TFrmMain::action(const QString &name) const
 {
@@ -206,42 +201,26 @@ QAction *TFrmMain::previewedAction(const QKeySequence &keys) const
     return nullptr;
 }
 
+void TFrmMain::keyPressEvent(QKeyEvent *event)
+{
+    // an Esc no control took, sent before the window was the active one (so
+    // that its shortcut could not run)
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window sees its keys before the control with the focus: Ctrl+A,
-    // Ctrl+E and Ctrl+S run their commands even in a text box, while the
-    // command is available; Esc closes the window.
-    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (w->window() == this) {
-            auto *ke = static_cast<QKeyEvent *>(event);
-            const QKeySequence seq(ke->keyCombination());
-            if (event->type() == QEvent::ShortcutOverride && ke->key() == Qt::Key_Delete && ke->modifiers() == Qt::NoModifier) {
-                // Delete is the detail delete only in a detail grid; in a text
-                // box it deletes characters, elsewhere it does nothing
-                if (deleteKeyRunsDetailDelete(QApplication::focusWidget()))
-                    event->ignore();
-                else
-                    event->accept();
-                return true;
-            }
-            if (event->type() == QEvent::ShortcutOverride) {
-                if (previewedAction(seq)) {
-                    // not taken by the text box: the window's shortcut runs
-                    event->ignore();
-                    return true;
-                }
-            } else if (QAction *a = previewedAction(seq)) {
-                // the shortcut did not fire (the window is not the active one,
-                // for instance right after the login): the key is still the
-                // window's, never a grid's select-all
-                a->trigger();
-                return true;
-            } else if (ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier
-                       && (w == QApplication::focusWidget() || (w == this && !QApplication::focusWidget()))) {
-                close();
-                return true;
-            }
+    // A text box keeps Ctrl+A (select all) and Ctrl+E (end of line) from the
+    // shortcuts; while their commands can run these keys are the window's.
+    if (event->type() == QEvent::ShortcutOverride && watched == QApplication::focusWidget()) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (previewedAction(QKeySequence(ke->keyCombination()))) {
+            event->ignore();
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

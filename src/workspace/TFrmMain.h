@@ -80,6 +80,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // The control with the focus lets the window's Ctrl+A, Ctrl+E and Ctrl+S
+    // through to their shortcuts.
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Ctrl+A, Ctrl+E or Ctrl+S while their command can run.
     QAction *previewedAction(const QKeySequence &keys) const;
@@ -98,6 +101,9 @@ private:
     void CreatePopupMenu();
     void TidyToolBar();
     QAction *newAction(const QString &name, const QString &caption);
+    // The window's keys that are no command of their own: Esc, and Delete in
+    // a detail grid.
+    void CreateKeys();
 
     void CreateStatusBar();
     void WireViewToggles();

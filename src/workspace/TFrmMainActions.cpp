@@ -3,10 +3,13 @@
 #include "TFrmMain.h"
 #include "ui_TFrmMain.h"
 
+#include "ClientListPanel.h"
+
 #include "platform/ToolIcons.h"
 #include "security/Permissions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -142,6 +145,41 @@ void TFrmMain::CreateMenus()
             }
     });
     addAction(f10);
+}
+
+void TFrmMain::CreateKeys()
+{
+    // Esc ends the program, after the exit question, wherever the focus is in
+    // the window (a dialog's or a drop-down's Esc is their own)
+    auto *esc = new QAction(this);
+    esc->setObjectName(QStringLiteral("actEscape"));
+    esc->setShortcut(QKeySequence(Qt::Key_Escape));
+    esc->setShortcutContext(Qt::WindowShortcut);
+    connect(esc, &QAction::triggered, this, &QWidget::close);
+    addAction(esc);
+
+    // Delete is the detail delete only in a detail grid, so the key belongs to
+    // the lower half of the workspace; a text box keeps it for its characters.
+    // Action903 shows the key in the menus without taking it.
+    action(QStringLiteral("903"))->setShortcutContext(Qt::WidgetShortcut);
+    auto *del = new QAction(this);
+    del->setObjectName(QStringLiteral("actDetailDelete"));
+    del->setShortcut(QKeySequence(Qt::Key_Delete));
+    del->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(del, &QAction::triggered, this, [this] {
+        if (deleteKeyRunsDetailDelete(QApplication::focusWidget()))
+            action(QStringLiteral("903"))->trigger();
+    });
+    m_clientList->addDetailsAction(del);
+
+    // the control with the focus lets Ctrl+A, Ctrl+E and Ctrl+S through to the
+    // window (eventFilter)
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old)
+            old->removeEventFilter(this);
+        if (now && now->window() == this)
+            now->installEventFilter(this);
+    });
 }
 
 void TFrmMain::CreateToolBar()

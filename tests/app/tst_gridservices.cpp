@@ -6,7 +6,7 @@
 #include "platform/DataSet.h"
 #include "platform/Database.h"
 #include "platform/Format.h"
-#include "platform/report/ReportPreview.h"
+#include "report/widgets/ReportPreview.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 

@@ -2,10 +2,18 @@
 # Fails on an #include that reaches up the layers of src/:
 #
 #   src/platform     includes nothing of the program above it
-#   src/app          includes src/platform only
-#   subsystems       (security, refdata, tools, ...) include platform, app and
-#                    each other, but never src/workspace, which only the
-#                    program (src/main) puts together
+#   src/report       the report engine's core: of src/platform only the
+#                    display formats (Format.h), and not its widgets library
+#   src/report/widgets  the preview and the designer: the core and src/platform
+#   src/app          includes src/platform and src/report only
+#   subsystems       (security, refdata, tools, ...) include platform, report,
+#                    app and each other, but never src/workspace, which only
+#                    the program (src/main) puts together
+#
+# The compiler keeps the layers too (each library sees only its own headers and
+# those of the libraries it links, see src/CMakeLists.txt); this check is the
+# quick one, names the rule, and catches what the compiler cannot: an include
+# by a relative path ("../app/TdmData.h").
 #
 # Every offending line is printed as file:line with the rule it breaks.
 # Quoted includes are resolved as the compiler does (beside the file, then
@@ -25,6 +33,14 @@ top_of() # the folder directly under src/ that holds a path relative to src/
     case $1 in
     */*) REPLY=${1%%/*} ;;
     *) REPLY= ;;
+    esac
+}
+
+layer_of() # the layer of a path relative to src/: its top folder, or report/widgets
+{
+    case $1 in
+    report/widgets/*) REPLY=report/widgets ;;
+    *) top_of "$1" ;;
     esac
 }
 
@@ -50,17 +66,29 @@ normalize() # a path relative to src/ without "." and ".." steps
     REPLY="${out[*]}"
 }
 
-# The rule an include from folder $1 of folder $2 breaks; empty when allowed.
+# The rule an include from layer $1 of path $2 (relative to src/) breaks;
+# empty when allowed.
 broken_rule()
 {
-    local from=$1 to=$2
+    local from=$1 target=$2 to
+    layer_of "$target"
+    to=$REPLY
     REPLY=
     [[ -z $to || $from == "$to" ]] && return
     case $from in
     platform)
-        REPLY="src/platform must not include src/app or any subsystem (here src/$to)" ;;
+        REPLY="src/platform must not include src/report, src/app or any subsystem (here src/$to)" ;;
+    report)
+        if [[ $to == report/widgets || ( $to == platform && $target != platform/Format.h ) ]]; then
+            REPLY="the report core uses no widgets: of src/platform only Format.h, and not src/report/widgets (here src/$target)"
+        elif [[ $to != platform ]]; then
+            REPLY="src/report must not include src/app or any subsystem (here src/$to)"
+        fi
+        ;;
+    report/widgets)
+        [[ $to == platform || $to == report ]] || REPLY="src/report must not include src/app or any subsystem (here src/$to)" ;;
     app)
-        [[ $to == platform ]] || REPLY="src/app must not include a subsystem (here src/$to)" ;;
+        [[ $to == platform || $to == report || $to == report/widgets ]] || REPLY="src/app must not include a subsystem (here src/$to)" ;;
     main)
         ;;
     *)
@@ -97,7 +125,7 @@ check_tree()
     local quoted='include[[:space:]]*"([^"]+)"' angled='include[[:space:]]*<([^>]+)>'
     while IFS= read -r -d '' path; do
         file=${path#"$src"/}
-        top_of "$file"
+        layer_of "$file"
         from=$REPLY
         [[ -z $from ]] && continue
         while IFS= read -r hit; do
@@ -119,8 +147,7 @@ check_tree()
             resolve "$file" "$name" "$kind"
             target=$REPLY
             [[ $target == ../* ]] && continue
-            top_of "$target"
-            broken_rule "$from" "$REPLY"
+            broken_rule "$from" "$target"
             rule=$REPLY
             if [[ -n $rule ]]; then
                 echo "src/$file:$line: $name: $rule"
@@ -147,9 +174,10 @@ self_test()
     local tmp out status expected
     tmp=$(mktemp -d)
     trap 'rm -rf "$tmp"' RETURN
-    mkdir -p "$tmp"/src/{platform,app,security,refdata,workspace,main,tools/main}
-    touch "$tmp"/src/platform/Config.h "$tmp"/src/app/TdmData.h "$tmp"/src/security/Permissions.h \
-        "$tmp"/src/refdata/CategoryTree.h "$tmp"/src/workspace/TFrmMain.h
+    mkdir -p "$tmp"/src/{platform,report/widgets,app,security,refdata,workspace,main,tools/main}
+    touch "$tmp"/src/platform/Config.h "$tmp"/src/platform/Format.h "$tmp"/src/app/TdmData.h \
+        "$tmp"/src/security/Permissions.h "$tmp"/src/refdata/CategoryTree.h "$tmp"/src/workspace/TFrmMain.h \
+        "$tmp"/src/report/ReportEngine.h "$tmp"/src/report/ReportExport.h "$tmp"/src/report/widgets/ReportPreview.h
     cat >"$tmp"/src/platform/Config.cpp <<'EOF'
 #include "Config.h"
 #include <QString>
@@ -161,11 +189,31 @@ EOF
 #pragma once
 #include "../refdata/CategoryTree.h"
 EOF
+    cat >"$tmp"/src/platform/Grid.cpp <<'EOF'
+#include "report/ReportEngine.h"
+EOF
+    cat >"$tmp"/src/report/ReportEngine.cpp <<'EOF'
+#include "ReportEngine.h"
+#include "platform/Format.h"
+#include "report/ReportExport.h"
+#include "platform/Config.h"
+#include "widgets/ReportPreview.h"
+#include "app/TdmData.h"
+EOF
+    cat >"$tmp"/src/report/widgets/ReportPreview.cpp <<'EOF'
+#include "ReportPreview.h"
+#include "../ReportExport.h"
+#include "report/ReportEngine.h"
+#include "platform/Config.h"
+#include "security/Permissions.h"
+EOF
     cat >"$tmp"/src/app/TdmData.cpp <<'EOF'
 #include "TdmData.h"
 #include "platform/Config.h"
 #include "refdata/CategoryTree.h"
 #include "ui_TdmData.h"
+#include "report/widgets/ReportPreview.h"
+#include "report/ReportEngine.h"
 EOF
     cat >"$tmp"/src/refdata/CategoryTree.cpp <<'EOF'
 #include "CategoryTree.h"
@@ -193,8 +241,13 @@ EOF
     expected='src/app/TdmData.cpp:3
 src/platform/Config.cpp:3
 src/platform/Config.cpp:5
+src/platform/Grid.cpp:1
 src/platform/Other.h:2
 src/refdata/CategoryTree.cpp:4
+src/report/ReportEngine.cpp:4
+src/report/ReportEngine.cpp:5
+src/report/ReportEngine.cpp:6
+src/report/widgets/ReportPreview.cpp:5
 src/security/Form.ui:1
 src/tools/main/Tool.cpp:2'
     local found
@@ -210,8 +263,12 @@ src/tools/main/Tool.cpp:2'
     grep -q 'src/platform/Config.cpp:3: app/TdmData.h: src/platform must not include' <<<"$out" || { echo "$out"; return 1; }
     grep -q 'src/app/TdmData.cpp:3: .*src/app must not include a subsystem' <<<"$out" || { echo "$out"; return 1; }
     grep -q 'src/refdata/CategoryTree.cpp:4: .*only the program (src/main) includes src/workspace' <<<"$out" || { echo "$out"; return 1; }
+    grep -q 'src/report/ReportEngine.cpp:5: .*the report core uses no widgets' <<<"$out" || { echo "$out"; return 1; }
+    grep -q 'src/report/widgets/ReportPreview.cpp:5: .*src/report must not include src/app or any subsystem' <<<"$out" || { echo "$out"; return 1; }
     # and a tree without them passes
-    rm "$tmp"/src/platform/Other.h "$tmp"/src/security/Form.ui "$tmp"/src/tools/main/Tool.cpp
+    rm "$tmp"/src/platform/Other.h "$tmp"/src/platform/Grid.cpp "$tmp"/src/security/Form.ui "$tmp"/src/tools/main/Tool.cpp
+    sed -i '/Config.h\|widgets\|app\//d' "$tmp"/src/report/ReportEngine.cpp
+    sed -i '/security/d' "$tmp"/src/report/widgets/ReportPreview.cpp
     sed -i '/app\/TdmData.h\|Permissions.h/d' "$tmp"/src/platform/Config.cpp
     sed -i '/refdata/d' "$tmp"/src/app/TdmData.cpp
     sed -i '/workspace/d' "$tmp"/src/refdata/CategoryTree.cpp

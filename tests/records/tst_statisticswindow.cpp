@@ -3,9 +3,9 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "platform/report/ReportExport.h"
-#include "platform/report/ReportPreview.h"
 #include "records/StatisticsWindow.h"
+#include "report/ReportExport.h"
+#include "report/widgets/ReportPreview.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 

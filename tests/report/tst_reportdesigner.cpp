@@ -2,10 +2,10 @@
 // the property form change the template, undo and redo bring it back, and
 // what is saved loads again unchanged.
 #include "platform/Messages.h"
-#include "platform/report/ReportDesigner.h"
-#include "platform/report/ReportDesignerParts.h"
-#include "platform/report/ReportExpr.h"
-#include "platform/report/ReportXml.h"
+#include "report/ReportExpr.h"
+#include "report/ReportXml.h"
+#include "report/widgets/ReportDesigner.h"
+#include "report/widgets/ReportDesignerParts.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // The report engine on templates made in the test: files, expressions,
 // paging and totals, and what the pages look like on paper.
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportExport.h"
-#include "platform/report/ReportExpr.h"
-#include "platform/report/ReportXml.h"
+#include "report/ReportEngine.h"
+#include "report/ReportExport.h"
+#include "report/ReportExpr.h"
+#include "report/ReportXml.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/report/ReportPreview.h"
+#include "report/widgets/ReportPreview.h"
 #include "reports/ReportService.h"
 #include "app/AppMessages.h"
 #include "app/CommandRegistry.h"

@@ -4,8 +4,8 @@
 // script, and the texts of its pages.
 
 #include "TestSupport.h"
-#include "platform/report/PreparedReport.h"
-#include "platform/report/ReportPreview.h"
+#include "report/PreparedReport.h"
+#include "report/widgets/ReportPreview.h"
 
 #include <QStringList>
 

@@ -10,6 +10,7 @@
 #include "workspace/WorkspaceCommands.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -330,7 +331,7 @@ private slots:
                 enabled.append(a->objectName());
         enabled.sort();
         QCOMPARE(enabled, QStringList({"Action31", "Action901", "Action902", "Action903", "Action904", "Action905", "Action906",
-                                       "actMenuBar", "nshitu1", "nshitu2", "nshitu3"}));
+                                       "actEscape", "actMenuBar", "nshitu1", "nshitu2", "nshitu3"}));
         // not even the exit: no question comes
         child<QAction>(&w, "N5")->trigger();
         QVERIFY(!s.hasMessages());
@@ -365,6 +366,55 @@ private slots:
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(fired, 1);
         QVERIFY(edit->hasSelectedText());
+    }
+
+    // Ctrl+A, Ctrl+E and Ctrl+S are the window's in its text box and in its
+    // grid alike.
+    void keysFromAnyControl_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+A") << "201" << int(Qt::Key_A);
+        QTest::newRow("Ctrl+E") << "202" << int(Qt::Key_E);
+        QTest::newRow("Ctrl+S") << "203" << int(Qt::Key_S);
+    }
+    void keysFromAnyControl()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, key);
+        TestDb t;
+        QStringList fired;
+        CommandRegistry commands;
+        registerWorkspaceCommands(commands);
+        for (const QString c : {"201", "202", "203"})
+            commands.replace(c, [&fired, c](CommandContext &) { fired.append(c); });
+        TFrmMain w(commands);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *edit = child<QLineEdit>(&w, "Edit1");
+        edit->setText("abc");
+        edit->setCursorPosition(0);
+        for (QWidget *control : {static_cast<QWidget *>(edit), static_cast<QWidget *>(w.DBGridEh1())}) {
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key(key), Qt::ControlModifier);
+        }
+        QCOMPARE(fired, QStringList({code, code}));
+        QVERIFY(!edit->hasSelectedText());
+        QCOMPARE(edit->cursorPosition(), 0);
+
+        if (key != Qt::Key_A)
+            return;
+        // a text box of another window keeps its select-all
+        QDialog other(&w);
+        auto *box = new QLineEdit(QStringLiteral("xyz"), &other);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(fired.size(), 2);
+        QVERIFY(box->hasSelectedText());
     }
 
     void exitAsks()

@@ -1,8 +1,8 @@
 #include "ReportDesignerParts.h"
 
 #include "ReportDesignerScene.h"
-#include "ReportExpr.h"
 #include "platform/OkCancelButtons.h"
+#include "report/ReportExpr.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

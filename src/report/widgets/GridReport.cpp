@@ -1,8 +1,8 @@
 #include "GridReport.h"
 
-#include "ReportEngine.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
+#include "report/ReportEngine.h"
 
 namespace Rpt {
 

@@ -1,11 +1,11 @@
 #include "ReportDesigner.h"
 
 #include "ReportDesignerParts.h"
-#include "ReportExpr.h"
-#include "ReportXml.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/ToolIcons.h"
+#include "report/ReportExpr.h"
+#include "report/ReportXml.h"
 
 #include <QAction>
 #include <QApplication>

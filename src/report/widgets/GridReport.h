@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PreparedReport.h"
-#include "ReportModel.h"
+#include "report/PreparedReport.h"
+#include "report/ReportModel.h"
 
 class DataGrid;
 

@@ -1,6 +1,6 @@
 #include "ReportDesignerScene.h"
 
-#include "ReportEngine.h"
+#include "report/ReportEngine.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>

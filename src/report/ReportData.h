@@ -7,11 +7,11 @@
 #include <QVariant>
 #include <QVector>
 
-class DataSet;
 class QAbstractItemModel;
 
 // The data a report prints: named sources of rows ("frxDM", "frxDetail1",
-// ...) over the program's DataSets or any table of values.
+// ...) over the program's DataSets (DataSetSource, in the widgets library)
+// or any table of values.
 namespace Rpt {
 
 class DataSource
@@ -25,21 +25,6 @@ public:
     virtual QVariant value(int row, int field) const = 0;
     // The row a field outside any data band prints (the current customer).
     virtual int currentRow() const { return rowCount() > 0 ? 0 : -1; }
-};
-
-// A DataSet as it is shown: its order, its current row.
-class DataSetSource : public DataSource
-{
-public:
-    explicit DataSetSource(const DataSet *ds) : m_ds(ds) {}
-    int rowCount() const override;
-    QStringList fieldNames() const override;
-    int fieldIndex(const QString &name) const override;
-    QVariant value(int row, int field) const override;
-    int currentRow() const override;
-
-private:
-    const DataSet *m_ds;
 };
 
 // Rows held in memory (a model's rows copied, or values made by the program).

@@ -2,8 +2,6 @@
 
 #include "PreparedReport.h"
 
-class QPrinter;
-
 // A prepared report written out: PDF, pictures of its pages, and its printed
 // rows as CSV, HTML, XML, RTF or plain text. Each gives false with the reason
 // when the file cannot be written.
@@ -32,9 +30,5 @@ QByteArray toHtml(const PreparedReport &report);
 QByteArray toXml(const PreparedReport &report);
 QByteArray toRtf(const PreparedReport &report);
 QByteArray toText(const PreparedReport &report); // each page on a character grid, form feeds between
-
-// Prints pages FROM..TO (1-based, 0: all) COPIES times on the printer,
-// at full page so that the template's millimetres are the paper's.
-bool print(const PreparedReport &report, QPrinter *printer, int from = 0, int to = 0, int copies = 1);
 
 } // namespace Rpt

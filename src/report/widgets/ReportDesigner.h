@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportData.h"
 #include "ReportDesignerScene.h"
-#include "ReportModel.h"
+#include "report/ReportData.h"
+#include "report/ReportModel.h"
 
 #include <QDialog>
 

@@ -1,11 +1,12 @@
 #include "ReportPreview.h"
 
-#include "ReportExport.h"
-#include "ReportModel.h"
+#include "ReportPrint.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/OkCancelButtons.h"
 #include "platform/ToolIcons.h"
+#include "report/ReportExport.h"
+#include "report/ReportModel.h"
 
 #include <QAction>
 #include <QComboBox>
