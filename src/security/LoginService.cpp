@@ -30,6 +30,9 @@ Fetched<bool> PasswordMatches(const QString &code, const QString &typed)
         return {};
     const Fetched<QString> stored =
         dmData->QueryString(QStringLiteral("select f_PassWord from OperList Where F_Code = :code"), {{kCode, code.trimmed()}});
+    // a password that could not be read matches nothing, the empty one included
+    if (!stored.ok())
+        return {false, stored.outcome};
     return {GetPass(stored.value).trimmed() == typed.trimmed(), stored.outcome};
 }
 

@@ -126,7 +126,9 @@ void TfrmOperLogin::btnOkClick()
         return;
     }
     const Fetched<bool> matches = LoginService::PasswordMatches(code, edtPassWord->text());
-    reportOutcome(matches.outcome, this);
+    // a password that could not be read is no wrong attempt: the operator is told why
+    if (!reportOutcome(matches.outcome, this))
+        return;
     if (matches.value) {
         if (reportOutcome(LoginService::LoadLoginState(code, edtOperName->text(), m_mainWindow), this))
             finish(QDialog::Accepted);

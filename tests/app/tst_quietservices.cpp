@@ -272,6 +272,8 @@ private slots:
         checkFailed(noName.outcome, Msg::OperationFailed(), "OperatorName");
         QVERIFY(noName.value.isEmpty());
         checkFailed(LoginService::PasswordMatches("000", "x").outcome, Msg::OperationFailed(), "PasswordMatches");
+        // a password that cannot be read matches nothing, the empty one included
+        QVERIFY(!LoginService::PasswordMatches("000", "").value);
         OperatorAdmin::OperatorRecord oper;
         oper.code = "008";
         oper.name = QStringLiteral("李四");
