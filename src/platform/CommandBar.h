@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyScopes.h"
+
 #include <QKeyCombination>
 #include <QToolBar>
 
@@ -7,15 +9,6 @@
 #include <span>
 
 class QAction;
-class QKeyEvent;
-
-// Whose a command's key is while a text box (a line edit, a spin or date
-// box, a memo) has the focus.
-enum class KeyScope : unsigned char {
-    TextBoxFirst,     // the box's, when it uses the key itself (Home, Ctrl+A ...)
-    EvenInTextBoxes,  // the window's all the same (Ctrl+E edits, F2 adds)
-    OutsideTextBoxes, // never the window's there (PgDn, Delete)
-};
 
 // A command of a window's tool bar as the window declares it: what runs it,
 // how it looks, its key, and in which of the window's states it is enabled.
@@ -51,16 +44,9 @@ public:
     void setState(int state);
     int state() const { return m_state; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    const ToolRow *rowOfKey(const QKeyEvent *event) const;
-    void watchTextBoxes();
-
     QWidget *m_window;
-    QList<ToolRow> m_declared;
     Runner m_run;
-    QList<QPair<QAction *, int>> m_rows; // action, states
+    QList<QPair<QAction *, ToolRow>> m_rows;
     int m_state = 0;
 };

@@ -212,20 +212,6 @@ void TFrmMain::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
-bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    // A text box keeps Ctrl+A (select all) and Ctrl+E (end of line) from the
-    // shortcuts; while their commands can run these keys are the window's.
-    if (event->type() == QEvent::ShortcutOverride && watched == QApplication::focusWidget()) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (previewedAction(QKeySequence(ke->keyCombination()))) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // ------------------------------------------------------------- commands
 
 namespace {

@@ -83,7 +83,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // The control with the focus lets the window's Ctrl+A, Ctrl+E and Ctrl+S
     // through to their shortcuts.
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Ctrl+A, Ctrl+E or Ctrl+S while their command can run.
     QAction *previewedAction(const QKeySequence &keys) const;
     // Runs once the exit is confirmed, before the window goes (the close-time

@@ -1,6 +1,7 @@
 // The main window's commands: every action with its caption and name, the
 // menu bar, the tool bar and the customer grid's pop-up menu.
 #include "TFrmMain.h"
+#include "platform/KeyScopes.h"
 #include "ui_TFrmMain.h"
 
 #include "ClientListPanel.h"
@@ -172,13 +173,12 @@ void TFrmMain::CreateKeys()
     });
     m_clientList->addDetailsAction(del);
 
-    // the control with the focus lets Ctrl+A, Ctrl+E and Ctrl+S through to the
-    // window (eventFilter)
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old)
-            old->removeEventFilter(this);
-        if (now && now->window() == this)
-            now->installEventFilter(this);
+    // Ctrl+A and Ctrl+E are the window's even in a text box (which would take
+    // them as select all and end of line) while their commands can run
+    KeyScopes::install(this, [this](QKeyCombination key) -> std::optional<KeyScope> {
+        if (previewedAction(QKeySequence(key)))
+            return KeyScope::EvenInTextBoxes;
+        return std::nullopt;
     });
 }
 
