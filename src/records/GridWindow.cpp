@@ -39,7 +39,7 @@ GridWindow::GridWindow(int placeMode, QWidget *parent)
     m_grid->setDataSet(m_table);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &DataGrid::titleClicked, this, &GridWindow::DBGridEh1TitleClick);
+    connect(m_grid, &DataGrid::titleClicked, this, &GridWindow::sortByTitle);
 
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -48,10 +48,10 @@ GridWindow::GridWindow(int placeMode, QWidget *parent)
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
     };
-    addMenu("N1", QStringLiteral("显示字段列表"), &GridWindow::N1Click);
-    addMenu("N3", QStringLiteral("排序..."), &GridWindow::N3Click);
+    addMenu("N1", QStringLiteral("显示字段列表"), &GridWindow::chooseColumns);
+    addMenu("N3", QStringLiteral("排序..."), &GridWindow::chooseSortOrder);
     m_gridMenu->addSeparator();
-    addMenu("N2", QStringLiteral("保存当前设置"), &GridWindow::N2Click);
+    addMenu("N2", QStringLiteral("保存当前设置"), &GridWindow::saveGridLayout);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_gridMenu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
@@ -110,25 +110,25 @@ void GridWindow::runTool(int command)
 {
     switch (command) {
     case CmdFirst:
-        tbFirstClick();
+        moveFirst();
         break;
     case CmdPrior:
-        tbPriorClick();
+        movePrior();
         break;
     case CmdNext:
-        tbNextClick();
+        moveNext();
         break;
     case CmdLast:
-        tbLastClick();
+        moveLast();
         break;
     case CmdPrint:
-        tbPrintClick();
+        printRequested();
         break;
     case CmdDesign:
-        tbDesignClick();
+        designRequested();
         break;
     case CmdExport:
-        tbExportClick();
+        exportList();
         break;
     default:
         break;
@@ -202,14 +202,14 @@ void enableTools(const GridWindow *w, std::initializer_list<const char *> names,
 }
 } // namespace
 
-void GridWindow::tbFirstClick()
+void GridWindow::moveFirst()
 {
     m_table->first();
     enableTools(this, {"tbFirst", "tbPrior"}, false);
     enableTools(this, {"tbNext", "tbLast"}, true);
 }
 
-void GridWindow::tbPriorClick()
+void GridWindow::movePrior()
 {
     // at the beginning already: there is nothing before
     if (m_table->bof())
@@ -219,7 +219,7 @@ void GridWindow::tbPriorClick()
     enableTools(this, {"tbNext", "tbLast"}, true);
 }
 
-void GridWindow::tbNextClick()
+void GridWindow::moveNext()
 {
     if (m_table->eof())
         enableTools(this, {"tbNext", "tbLast"}, false);
@@ -228,14 +228,14 @@ void GridWindow::tbNextClick()
     enableTools(this, {"tbFirst", "tbPrior"}, true);
 }
 
-void GridWindow::tbLastClick()
+void GridWindow::moveLast()
 {
     m_table->last();
     enableTools(this, {"tbFirst", "tbPrior"}, true);
     enableTools(this, {"tbNext", "tbLast"}, false);
 }
 
-void GridWindow::tbPrintClick()
+void GridWindow::printRequested()
 {
     if (!m_table->isOpen() || m_table->isEmpty())
         return;
@@ -268,25 +268,25 @@ void GridWindow::designReport()
         reportPrinter()(*this, true);
 }
 
-void GridWindow::tbDesignClick()
+void GridWindow::designRequested()
 {
     if (canDesign())
         designReport();
 }
 
-void GridWindow::tbExportClick()
+void GridWindow::exportList()
 {
     if (dmData)
         reportOutcome(dmData->ExportGridToExcel(m_grid, m_exportTitle).outcome, this);
 }
 
-void GridWindow::N1Click()
+void GridWindow::chooseColumns()
 {
     if (dmData)
         dmData->ChooseGridColumns(m_grid);
 }
 
-void GridWindow::N3Click()
+void GridWindow::chooseSortOrder()
 {
     if (!dmData || !m_table->isOpen())
         return;
@@ -309,7 +309,7 @@ void GridWindow::applySortText(const QString &sortText)
     }
 }
 
-void GridWindow::N2Click()
+void GridWindow::saveGridLayout()
 {
     if (ShowMess(QStringLiteral("真的要保存当前网格设置吗？"), MessQuestion) != 1)
         return;
@@ -317,7 +317,7 @@ void GridWindow::N2Click()
         reportOutcome(dmData->SaveGridLayout(m_grid, m_saveLayout), this);
 }
 
-void GridWindow::DBGridEh1TitleClick(int pos)
+void GridWindow::sortByTitle(int pos)
 {
     if (!m_table->isOpen() || pos < 0 || pos >= m_grid->columnCount())
         return;

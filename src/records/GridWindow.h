@@ -61,18 +61,18 @@ public:
     static void setReportPrinter(ReportPrinter printer);
 
 public slots:
-    void tbFirstClick();
-    void tbPriorClick();
-    void tbNextClick();
-    void tbLastClick();
-    void tbPrintClick();
-    void tbDesignClick();
-    void tbExportClick();
+    void moveFirst();
+    void movePrior();
+    void moveNext();
+    void moveLast();
+    void printRequested();
+    void designRequested();
+    void exportList();
     // The grid menu: columns shown, sort order, save the layout.
-    void N1Click();
-    void N3Click();
-    void N2Click();
-    void DBGridEh1TitleClick(int pos);
+    void chooseColumns();
+    void chooseSortOrder();
+    void saveGridLayout();
+    void sortByTitle(int pos);
 
 protected:
     // `placeMode`: DispFormPos mode of the first show.

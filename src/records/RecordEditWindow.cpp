@@ -90,7 +90,7 @@ void RecordEditWindow::setUpBase(const Controls &controls)
     });
 
     if (controls.ok)
-        connect(controls.ok, &QAbstractButton::clicked, this, &RecordEditWindow::Button1Click);
+        connect(controls.ok, &QAbstractButton::clicked, this, &RecordEditWindow::okClicked);
     if (controls.cancel)
         connect(controls.cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     if (controls.continuous)
@@ -171,7 +171,7 @@ Outcome RecordEditWindow::runSave(RecordEditor &editor, QVariantMap &fields,
     }
 }
 
-void RecordEditWindow::Button1Click()
+void RecordEditWindow::okClicked()
 {
     beforeSave();
     const QVariantMap typed = collectFields();

@@ -82,7 +82,7 @@ protected:
     // The web button beside an address box.
     static void openWeb(QLineEdit *box);
 
-    void Button1Click();
+    void okClicked();
 
 private:
     const RecordKindInfo &m_kind;

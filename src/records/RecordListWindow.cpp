@@ -93,7 +93,7 @@ RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *pare
 
     connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
         if (!isEditing())
-            tbEditClick();
+            changeRecord();
     });
     setEditState(false);
 }
@@ -104,22 +104,22 @@ void RecordListWindow::runTool(int command)
 {
     switch (command) {
     case CmdNew:
-        tbNewClick();
+        addRecord();
         break;
     case CmdEdit:
-        tbEditClick();
+        changeRecord();
         break;
     case CmdDelete:
-        tbDelClick();
+        deleteRecord();
         break;
     case CmdSave:
-        tbSaveClick();
+        saveRows();
         break;
     case CmdCancel:
-        tbCancelClick();
+        cancelRows();
         break;
     case CmdExit:
-        tbExitClick();
+        closeWindow();
         break;
     default:
         GridWindow::runTool(command);
@@ -189,9 +189,9 @@ void RecordListWindow::buildFilterBar()
         if (isPrepared())
             RefreshList();
     });
-    connect(m_searchField, &QComboBox::currentIndexChanged, this, &RecordListWindow::ComboBox1Change);
+    connect(m_searchField, &QComboBox::currentIndexChanged, this, &RecordListWindow::searchFieldChanged);
     connect(m_query, &QPushButton::clicked, this, &RecordListWindow::RefreshList);
-    connect(m_togglePanel, &QToolButton::clicked, this, &RecordListWindow::SpeedButton2Click);
+    connect(m_togglePanel, &QToolButton::clicked, this, &RecordListWindow::toggleValueList);
 }
 
 void RecordListWindow::buildValueList()
@@ -279,7 +279,7 @@ void RecordListWindow::FillListPanel(int listType)
     RefreshList();
 }
 
-void RecordListWindow::ComboBox1Change()
+void RecordListWindow::searchFieldChanged()
 {
     {
         const QSignalBlocker block(m_searchText);
@@ -289,7 +289,7 @@ void RecordListWindow::ComboBox1Change()
         RefreshList();
 }
 
-void RecordListWindow::SpeedButton2Click()
+void RecordListWindow::toggleValueList()
 {
     const bool show = m_togglePanel->isChecked();
     m_listPanel->setVisible(show);
@@ -307,7 +307,7 @@ void RecordListWindow::openEditWindow(int mode)
         KindWindows::open(m_config.kind, Facet::ListEdit, {.parent = this, .list = QryTable(), .mode = mode});
 }
 
-void RecordListWindow::tbNewClick()
+void RecordListWindow::addRecord()
 {
     QAction *a = tool(QStringLiteral("tbNew"));
     if (!a || !a->isEnabled())
@@ -323,7 +323,7 @@ void RecordListWindow::tbNewClick()
     grid()->setCurrentIndex(grid()->model()->index(QryTable()->currentRow(), 0));
 }
 
-void RecordListWindow::tbEditClick()
+void RecordListWindow::changeRecord()
 {
     QAction *a = tool(QStringLiteral("tbEdit"));
     if (!a || !a->isEnabled())
@@ -357,7 +357,7 @@ bool RecordListWindow::deleteCurrent()
     return dmData && key > 0 && reportOutcome(dmData->DeleteById(m_config.info().tableName(), key), this);
 }
 
-void RecordListWindow::tbDelClick()
+void RecordListWindow::deleteRecord()
 {
     QAction *a = tool(QStringLiteral("tbDel"));
     if (!a || !a->isEnabled() || !QryTable()->isOpen() || QryTable()->isEmpty())
@@ -381,7 +381,7 @@ void RecordListWindow::postGridEditor()
     }
 }
 
-void RecordListWindow::tbSaveClick()
+void RecordListWindow::saveRows()
 {
     QAction *a = tool(QStringLiteral("tbSave"));
     if (!m_session || !a || !a->isEnabled())
@@ -398,7 +398,7 @@ void RecordListWindow::tbSaveClick()
     }
 }
 
-void RecordListWindow::tbCancelClick()
+void RecordListWindow::cancelRows()
 {
     QAction *a = tool(QStringLiteral("tbCancel"));
     if (!m_session || !a || !a->isEnabled())
@@ -417,7 +417,7 @@ void RecordListWindow::setEditState(bool editing)
     grid()->setReadOnly(!editing);
 }
 
-void RecordListWindow::tbExitClick()
+void RecordListWindow::closeWindow()
 {
     QAction *a = tool(QStringLiteral("tbExit"));
     if (a && a->isEnabled())
@@ -428,7 +428,7 @@ void RecordListWindow::reject()
 {
     // Esc: 取消 while rows are edited
     if (isEditing()) {
-        tbCancelClick();
+        cancelRows();
         return;
     }
     if (m_config.askBeforeExit

@@ -46,13 +46,13 @@ public slots:
     // list once with "全部" chosen.
     void FillListPanel(int listType);
 
-    void tbNewClick();
-    void tbEditClick();
-    void tbDelClick();
-    void tbSaveClick();
-    void tbCancelClick();
-    void tbExitClick();
-    void SpeedButton2Click();
+    void addRecord();
+    void changeRecord();
+    void deleteRecord();
+    void saveRows();
+    void cancelRows();
+    void closeWindow();
+    void toggleValueList();
     void reject() override;
 
 protected:
@@ -73,7 +73,7 @@ private:
     void openStatement(const BoundStatement &statement);
     void setEditState(bool editing);
     void postGridEditor();
-    void ComboBox1Change();
+    void searchFieldChanged();
 
     RecordListConfig m_config;
     std::unique_ptr<CachedEditSession> m_session;

@@ -109,9 +109,9 @@ StatisticsWindow::~StatisticsWindow() = default;
 void StatisticsWindow::runTool(int command)
 {
     if (command == CmdQuery)
-        tbQueryClick();
+        runQuery();
     else if (command == CmdExit)
-        tbExitClick();
+        closeWindow();
     else
         GridWindow::runTool(command);
 }
@@ -230,7 +230,7 @@ StatisticsFilter StatisticsWindow::filter() const
     return f;
 }
 
-void StatisticsWindow::tbQueryClick()
+void StatisticsWindow::runQuery()
 {
     EnableNavButtons(this, true);
     updateDesignTool();
@@ -240,4 +240,4 @@ void StatisticsWindow::tbQueryClick()
         reportOutcome(dmData->OpenQuery(m_last.sql, QryTable(), m_last.params), this);
 }
 
-void StatisticsWindow::tbExitClick() { reject(); }
+void StatisticsWindow::closeWindow() { reject(); }

@@ -28,8 +28,8 @@ public:
     QWidget *conditionsPanel() const { return m_conditions; }
 
 public slots:
-    void tbQueryClick();
-    void tbExitClick();
+    void runQuery();
+    void closeWindow();
 
 protected:
     // --- the member's conditions, in the order they apply; the panel lays

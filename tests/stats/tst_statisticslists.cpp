@@ -90,26 +90,26 @@ private slots:
         Script s;
         StatisticsWindow lx(*RecordCatalogue::info(RecordKind::Activity).statistics);
         lx.show();
-        lx.tbQueryClick();
+        lx.runQuery();
         QCOMPARE(column(lx.QryTable(), "F_caption"), (QStringList{"X", "A2", "B1", "A1"}));
         child<QComboBox>(&lx, "cbbEmpname")->setEditText(QStringLiteral("张三"));
-        lx.tbQueryClick();
+        lx.runQuery();
         QCOMPARE(column(lx.QryTable(), "F_caption"), (QStringList{"B1", "A1"}));
         child<QLineEdit>(&lx, "edtHangye")->setText("\\制造业");
-        lx.tbQueryClick();
+        lx.runQuery();
         QCOMPARE(column(lx.QryTable(), "F_caption"), QStringList{"A1"});
         // the to-date takes in the whole day
         child<QComboBox>(&lx, "cbbEmpname")->setEditText(QString());
         child<QLineEdit>(&lx, "edtHangye")->clear();
         lx.toDate()->setChecked(true);
         lx.toDate()->setDate(QDate(2023, 12, 31));
-        lx.tbQueryClick();
+        lx.runQuery();
         QCOMPARE(column(lx.QryTable(), "F_caption"), QStringList{"X"});
 
         StatisticsWindow ht(*RecordCatalogue::info(RecordKind::Contract).statistics);
         ht.show();
         typeText(child<QLineEdit>(&ht, "edtHTname"), QStringLiteral("供货"));
-        ht.tbQueryClick();
+        ht.runQuery();
         QCOMPARE(column(ht.QryTable(), "F_HTname"), QStringList{QStringLiteral("年度供货合同")});
     }
 
@@ -124,11 +124,11 @@ private slots:
         StatisticsWindow lx(*RecordCatalogue::info(RecordKind::Activity).statistics);
         lx.show();
         QVERIFY(!child<QComboBox>(&lx, "cbbEmpname")->isEnabled());
-        lx.tbQueryClick();
+        lx.runQuery();
         QCOMPARE(column(lx.QryTable(), "F_caption"), QStringList{"A1"});
         StatisticsWindow ht(*RecordCatalogue::info(RecordKind::Contract).statistics);
         ht.show();
-        ht.tbQueryClick();
+        ht.runQuery();
         QCOMPARE(column(ht.QryTable(), "F_HTname"), QStringList{QStringLiteral("年度供货合同")});
     }
 
@@ -142,7 +142,7 @@ private slots:
         ht.show();
         ht.fromDate()->setChecked(true);
         ht.fromDate()->setDate(QDate(2024, 1, 1));
-        ht.tbQueryClick();
+        ht.runQuery();
         Rpt::PreparedReport shown;
         capturePreview(s, &shown);
         ht.tool("tbPrint")->trigger();

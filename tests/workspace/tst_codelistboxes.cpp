@@ -280,7 +280,7 @@ private slots:
             QVERIFY(activate(&w));
             addToList(t, list, entry);
             typeThenPick(child<QComboBox>(&w, box), entry);
-            w.tbQueryClick();
+            w.runQuery();
             QCOMPARE(w.QryTable()->recordCount(), 1);
             QCOMPARE(w.QryTable()->text("F_caption"), QStringLiteral("A"));
         } else {
