@@ -39,6 +39,21 @@ QVariant toVariant(Cell::Kind kind, qint64 integer, double real, QByteArrayView 
 }
 } // namespace
 
+namespace {
+QStringList columnNames(std::initializer_list<const char *> columns)
+{
+    QStringList out;
+    for (const char *c : columns)
+        out.append(QString::fromLatin1(c));
+    return out;
+}
+} // namespace
+
+BatchInserter::BatchInserter(const QSqlDatabase &db, const QString &table, std::initializer_list<const char *> columns)
+    : BatchInserter(db, table, columnNames(columns))
+{
+}
+
 BatchInserter::BatchInserter(const QSqlDatabase &db, const QString &table, const QStringList &columns)
     : m_db(db), m_table(table), m_columns(columns)
 {

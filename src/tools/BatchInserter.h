@@ -52,6 +52,7 @@ class BatchInserter
 {
 public:
     BatchInserter(const QSqlDatabase &db, const QString &table, const QStringList &columns);
+    BatchInserter(const QSqlDatabase &db, const QString &table, std::initializer_list<const char *> columns);
     ~BatchInserter();
     BatchInserter(const BatchInserter &) = delete;
     BatchInserter &operator=(const BatchInserter &) = delete;

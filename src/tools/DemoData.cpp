@@ -368,7 +368,7 @@ const Tables &utf8Tables()
         t.productNames = u8(kProductNames);
         t.suffixes = u8({u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"股份有限公司", u"集团有限公司",
                          u"有限责任公司"});
-        t.levels = u8(QStringList{"A级", "B级", "B级", "C级", "C级", "D级"});
+        t.levels = u8({u"A级", u"B级", u"B级", u"C级", u"C级", u"D级"});
         t.credits = {"AAA", "AA", "AA", "A", "A", "BBB"};
         for (const Surname &sur : kSurnames)
             t.surnames.append({u8(sur.name), QByteArrayView(sur.pinyin)});
@@ -527,9 +527,9 @@ bool DemoData::writeEmployees(QString *error)
             const int number = 1 + below(300);
             return s(p.addressHead) + s(c.name) + s(pick(kRoads)) + QString::number(number) + QStringLiteral("号");
         };
-        if (!ins.addValues({QString("%1").arg(i + 1, 3, 10, QChar('0')), names.at(i), chance(55) ? QStringLiteral("男") : QStringLiteral("女"),
+        if (!ins.addValues({QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), names.at(i), chance(55) ? QStringLiteral("男") : QStringLiteral("女"),
                             dept, duty, pick(xueli), mobile(), dateText(birthday), id, address(),
-                            QStringLiteral("emp%1@kelmor.cn").arg(i + 1, 3, 10, QChar('0')), pick(politics),
+                            QStringLiteral("emp%1@kelmor.cn").arg(i + 1, 3, 10, QLatin1Char('0')), pick(politics),
                             left ? QStringLiteral("已离职") : kBlank, left ? 1 : 0, kBlank})) {
             *error = ins.error();
             return false;
@@ -554,7 +554,7 @@ bool DemoData::writeGoods(QString *error)
         const int variants = 3 + below(3);
         for (int v = 0; v < variants; ++v) {
             Goods item;
-            item.code = QString("%1").arg(++code, 6, 10, QChar('0'));
+            item.code = QStringLiteral("%1").arg(++code, 6, 10, QLatin1Char('0'));
             item.name = s(g.name);
             item.type = types.contains(s(g.type)) ? s(g.type) : pick(types);
             item.unit = units.contains(s(g.unit)) ? s(g.unit) : pick(units);
@@ -980,9 +980,13 @@ bool DemoData::writeCustomers(QString *error)
 // The tables the demo data fills.
 const QStringList &DemoData::tables()
 {
-    static const QStringList list = {"t_employee", "t_goods", "t_client", "t_linkman", "t_LXrec", "t_BJrec", "t_HTrec",
-                                     "t_XSrec", "t_XSdetail", "t_HFrec", "t_TSrec", "t_GooDrec", "t_TXrec", "LdCltRec",
-                                     "t_CJrec"};
+    static const QStringList list = [] {
+        QStringList out;
+        for (const char *t : {"t_employee", "t_goods", "t_client", "t_linkman", "t_LXrec", "t_BJrec", "t_HTrec", "t_XSrec",
+                              "t_XSdetail", "t_HFrec", "t_TSrec", "t_GooDrec", "t_TXrec", "LdCltRec", "t_CJrec"})
+            out.append(QString::fromLatin1(t));
+        return out;
+    }();
     return list;
 }
 
