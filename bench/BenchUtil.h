@@ -42,9 +42,8 @@ inline long residentKb()
 // runs untimed ahead of each step of ours (the keystroke before the timed one);
 // `after` runs untimed behind it (the rest of a long list read in the
 // background, which must not run into the baseline's turn).
-inline double interleaved(const char *name, int runs, const std::function<void()> &ours,
-                          const std::function<void()> &baseline, double target,
-                          const std::function<void()> &before = {}, const std::function<void()> &after = {})
+inline double interleaved(const char *name, int runs, const std::function<void()> &ours, const std::function<void()> &baseline,
+                          double target, const std::function<void()> &before = {}, const std::function<void()> &after = {})
 {
     std::vector<double> a, b, ratio;
     for (int i = 0; i < runs; ++i) {

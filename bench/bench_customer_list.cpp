@@ -11,13 +11,13 @@
 // The database defaults to bench.db beside the program (KELMOR_BENCH_DB names
 // it too), which scripts/bench.sh makes with "Qelsetup --demo 100000".
 
+#include "Baseline.h"
 #include "BenchDatabase.h"
 #include "BenchUtil.h"
-#include "Baseline.h"
 #include "app/TdmData.h"
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/Messages.h"
 #include "security/LoginService.h"
 #include "workspace/ClientListPanel.h"
@@ -65,12 +65,11 @@ int main(int argc, char **argv)
     };
     Bench::Baseline baseline(Database::connection(TdmData::connectionName()));
     const Bench::Baseline::Replay replay = baseline.record(openList);
-    std::printf("database: %s\ncustomer list: %d customers (%s); the window ran:\n", qPrintable(file),
-                list->recordCount(), qPrintable(w.clientList()->countLabel()->text()));
+    std::printf("database: %s\ncustomer list: %d customers (%s); the window ran:\n", qPrintable(file), list->recordCount(),
+                qPrintable(w.clientList()->countLabel()->text()));
     replay.print();
     const auto drain = [&] { list->fetchAll(); };
-    Bench::interleaved("customer list opened -> count and first screen painted", kRuns, openList,
-                       replay.run, 0, drain, drain);
+    Bench::interleaved("customer list opened -> count and first screen painted", kRuns, openList, replay.run, 0, drain, drain);
     {
         QElapsedTimer t;
         t.start();
@@ -96,8 +95,7 @@ int main(int argc, char **argv)
         std::printf("title click on %s; the window ran:\n", field);
         sortReplay.print();
         const QByteArray name = QByteArray("title click on ") + field + " -> sorted first screen painted";
-        Bench::interleaved(name.constData(), kRuns, click, sortReplay.run, 0,
-                           {}, drain);
+        Bench::interleaved(name.constData(), kRuns, click, sortReplay.run, 0, {}, drain);
     }
     const long sortedMb = memoryMb(emptyKb);
     grid->scrollToBottom();

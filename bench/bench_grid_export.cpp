@@ -13,10 +13,10 @@
 #include "BenchUtil.h"
 #include "RawSqlite.h"
 #include "app/TdmData.h"
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridWorkbook.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/Format.h"
 #include "platform/WorkbookWriter.h"
 #include "tools/SchemaSetup.h"
@@ -49,7 +49,8 @@ void makeCustomers()
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i)
         marks.append(QStringLiteral("?"));
-    q.prepare(QStringLiteral("insert into t_client(%1) values(%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    q.prepare(
+        QStringLiteral("insert into t_client(%1) values(%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     for (int n = 1; n <= kCustomers; ++n) {
         for (const QString &c : cols) {
             const QString l = c.toLower();
@@ -61,7 +62,9 @@ void makeCustomers()
             else if (l.startsWith(QLatin1String("f_sz")))
                 v = n * 1.25;
             else if (l == QLatin1String("f_editdate") || l == QLatin1String("f_date") || l.startsWith(QLatin1String("f_rq")))
-                v = n % 5 == 0 ? Format::emptyDateText() : QStringLiteral("2026-%1-%2").arg(n % 12 + 1, 2, 10, QChar('0')).arg(n % 28 + 1, 2, 10, QChar('0'));
+                v = n % 5 == 0
+                        ? Format::emptyDateText()
+                        : QStringLiteral("2026-%1-%2").arg(n % 12 + 1, 2, 10, QChar('0')).arg(n % 28 + 1, 2, 10, QChar('0'));
             else if (l == QLatin1String("f_code"))
                 v = QStringLiteral("20260101%1").arg(n, 5, 10, QChar('0'));
             else if (l == QLatin1String("f_mem"))
@@ -79,8 +82,7 @@ void makeCustomers()
 // columns' formats, yes/no as 是/否, the empty date blank, the rest text),
 // from the rows of the recorded statements that have the table's fields.
 void rawExport(sqlite3 *db, const std::vector<Bench::Statement> &statements, int fieldCount, const QVector<int> &fields,
-               const QStringList &titles, const QVector<int> &kinds, const QVector<QByteArray> &formats,
-               const QString &out)
+               const QStringList &titles, const QVector<int> &kinds, const QVector<QByteArray> &formats, const QString &out)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -216,8 +218,8 @@ int main(int argc, char **argv)
     Bench::printStatements({statements.begin(), statements.begin() + qMin<size_t>(2, statements.size())});
     sqlite3 *rawDb = Bench::openReadOnly(dbFile);
     Bench::interleaved(
-        qPrintable(QStringLiteral("grid export to .xlsx (%1 x %2)").arg(ds.recordCount()).arg(cols.size())), kRuns,
-        exportGrid, [&] { rawExport(rawDb, statements, ds.fieldCount(), fields, titles, kinds, formats, raw); }, 1.5);
+        qPrintable(QStringLiteral("grid export to .xlsx (%1 x %2)").arg(ds.recordCount()).arg(cols.size())), kRuns, exportGrid,
+        [&] { rawExport(rawDb, statements, ds.fieldCount(), fields, titles, kinds, formats, raw); }, 1.5);
     sqlite3_close(rawDb);
 
     // the writer alone: the cells the export wrote, from memory
@@ -240,8 +242,14 @@ int main(int argc, char **argv)
                 const QString t = grid.cellText(r, c);
                 if (t.isEmpty())
                     continue;
-                Cell cell{r + 1, c, kinds.at(c) == 2, ds.value(r, fields.at(c)).toDouble(), t, t.toUtf8(),
-                          Format::toWorkbookFormat(gc.at(c).displayFormat), {}};
+                Cell cell{r + 1,
+                          c,
+                          kinds.at(c) == 2,
+                          ds.value(r, fields.at(c)).toDouble(),
+                          t,
+                          t.toUtf8(),
+                          Format::toWorkbookFormat(gc.at(c).displayFormat),
+                          {}};
                 cell.formatUtf8 = cell.format.toUtf8();
                 cells.append(cell);
             }
@@ -285,8 +293,8 @@ int main(int argc, char **argv)
         }
         w.close();
     };
-    Bench::interleaved(qPrintable(QStringLiteral("WorkbookWriter alone, %1 cells from memory").arg(cells.size())),
-                       kRuns, writeOurs, writeRaw, 1.5);
+    Bench::interleaved(qPrintable(QStringLiteral("WorkbookWriter alone, %1 cells from memory").arg(cells.size())), kRuns,
+                       writeOurs, writeRaw, 1.5);
     std::printf("file sizes: grid export %lld bytes, libxlsxwriter directly %lld bytes\n", QFileInfo(ours).size(),
                 QFileInfo(raw).size());
     return 0;

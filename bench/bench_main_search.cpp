@@ -10,13 +10,13 @@
 // The database defaults to bench.db beside the program (KELMOR_BENCH_DB names
 // it too), which scripts/bench.sh makes with "Qelsetup --demo 100000".
 
+#include "Baseline.h"
 #include "BenchDatabase.h"
 #include "BenchUtil.h"
-#include "Baseline.h"
 #include "app/TdmData.h"
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/Messages.h"
 #include "security/LoginService.h"
 #include "workspace/ClientListPanel.h"
@@ -93,12 +93,11 @@ int main(int argc, char **argv)
             t.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::sort(t.begin(), t.end());
-        std::printf("%s: min %.2f ms, median %.2f ms (%d customers)\n", name, t.front(), t[t.size() / 2],
-                    list->recordCount());
+        std::printf("%s: min %.2f ms, median %.2f ms (%d customers)\n", name, t.front(), t[t.size() / 2], list->recordCount());
     };
     Bench::Baseline baseline(Database::connection(TdmData::connectionName()));
-    std::printf("database: %s, %d customers in the list, %d rows on the first screen\n", qPrintable(file),
-                list->recordCount(), screenRows);
+    std::printf("database: %s, %d customers in the list, %d rows on the first screen\n", qPrintable(file), list->recordCount(),
+                screenRows);
 
     // --- a name search: "科" typed (not timed), then the keystroke "技"
     field->setCurrentIndex(0);
@@ -117,10 +116,16 @@ int main(int argc, char **argv)
                 qPrintable(w.clientList()->countLabel()->text()));
     replay.print();
     const double keyMs = Bench::interleaved(
-        "keystroke in Edit1 -> list painted (name search)", kRuns, typeSecond,
-        replay.run, 0, [&] { typeFirst(); list->fetchAll(); },
+        "keystroke in Edit1 -> list painted (name search)", kRuns, typeSecond, replay.run, 0,
+        [&] {
+            typeFirst();
+            list->fetchAll();
+        },
         [&] { list->fetchAll(); });
-    restOfTheList("keystroke in Edit1 -> every key of the list in", typeSecond, [&] { typeFirst(); list->fetchAll(); });
+    restOfTheList("keystroke in Edit1 -> every key of the list in", typeSecond, [&] {
+        typeFirst();
+        list->fetchAll();
+    });
 
     // --- a category of the industry tree with its sub-categories
     edit->clear();
@@ -146,10 +151,16 @@ int main(int argc, char **argv)
     std::printf("category '%s': %d customers; the window ran:\n", qPrintable(category->text(0)), list->recordCount());
     replay.print();
     const double treeMs = Bench::interleaved(
-        "tree category click -> list painted", kRuns, clickCategory,
-        replay.run, 0, [&] { clickRoot(); list->fetchAll(); },
+        "tree category click -> list painted", kRuns, clickCategory, replay.run, 0,
+        [&] {
+            clickRoot();
+            list->fetchAll();
+        },
         [&] { list->fetchAll(); });
-    restOfTheList("tree category click -> every key of the list in", clickCategory, [&] { clickRoot(); list->fetchAll(); });
+    restOfTheList("tree category click -> every key of the list in", clickCategory, [&] {
+        clickRoot();
+        list->fetchAll();
+    });
 
     const bool fast = keyMs < 100 && treeMs < 100;
     std::printf("both under 100 ms: %s\n", fast ? "ok" : "OVER TARGET");

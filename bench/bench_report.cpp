@@ -114,8 +114,8 @@ int main(int argc, char **argv)
     }
     for (int r = int(rows.size()); r < kRows; ++r)
         rows.append({QStringLiteral("2026-%1-%2").arg(r % 12 + 1, 2, 10, QChar('0')).arg(r % 28 + 1, 2, 10, QChar('0')),
-                     QStringLiteral("深圳市某某科技有限公司%1").arg(r), QStringLiteral("电话回访，了解使用情况"), QStringLiteral("张伟"),
-                     QStringLiteral("电话")});
+                     QStringLiteral("深圳市某某科技有限公司%1").arg(r), QStringLiteral("电话回访，了解使用情况"),
+                     QStringLiteral("张伟"), QStringLiteral("电话")});
     const Rpt::TableSource src({"F_date", "F_name", "F_caption", "F_EmpName", "F_mode"}, rows);
     Rpt::Sources sources;
     sources.bind(QStringLiteral("frxDM"), &src);

@@ -11,8 +11,8 @@ struct AppState
     QString OperCode;
     QString OperName;
     QString RoleCode;
-    int EmpScopeFlag = 0;     // 0 all customers, 1 own customers, 2 listed salespersons
-    QString EmpScopeNames;    // '张三','李四'
+    int EmpScopeFlag = 0;  // 0 all customers, 1 own customers, 2 listed salespersons
+    QString EmpScopeNames; // '张三','李四'
     QString CompanyName;
     QString DbName;
     QStringList CustomSettings = QStringList(15); // KeyValue rows 1..15 in slots 0..14

@@ -2,7 +2,6 @@
 
 #include "platform/Database.h"
 
-
 #include <limits>
 
 namespace CustomerNumbers {
@@ -22,8 +21,8 @@ QStringList allTables() { return QStringList{QStringLiteral("t_client")} + linke
 
 const QStringList &linkedTables()
 {
-    static const QStringList tables = {QStringLiteral("t_linkman"), QStringLiteral("t_LXrec"), QStringLiteral("t_BJrec"),
-                                       QStringLiteral("t_HTrec"),   QStringLiteral("t_XSrec"), QStringLiteral("t_HFrec"),
+    static const QStringList tables = {QStringLiteral("t_linkman"), QStringLiteral("t_LXrec"),   QStringLiteral("t_BJrec"),
+                                       QStringLiteral("t_HTrec"),   QStringLiteral("t_XSrec"),   QStringLiteral("t_HFrec"),
                                        QStringLiteral("t_TSrec"),   QStringLiteral("t_GooDrec"), QStringLiteral("t_TXrec"),
                                        QStringLiteral("t_CJrec"),   QStringLiteral("LdCltRec")};
     return tables;
@@ -84,8 +83,9 @@ int numberOf(QSqlDatabase &db, qint64 id, bool *given, QString *error)
     if (number > 0)
         return int(number);
     const int n = forUnnumbered(db, id, error);
-    if (n <= 0 || !Sql::execOn(db, QStringLiteral("update t_client set F_cltID = :n where F_ID = :id"),
-                               {{QStringLiteral("n"), n}, {QStringLiteral("id"), id}}, error))
+    if (n <= 0
+        || !Sql::execOn(db, QStringLiteral("update t_client set F_cltID = :n where F_ID = :id"),
+                        {{QStringLiteral("n"), n}, {QStringLiteral("id"), id}}, error))
         return 0;
     *given = true;
     return n;

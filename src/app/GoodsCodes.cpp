@@ -158,7 +158,8 @@ Upgrade ensureIndex(const QSqlDatabase &constDb)
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("select F_code from t_goods where F_code <> '' group by F_code having count(*) > 1 order by F_code")))
+        if (!q.exec(QStringLiteral(
+                "select F_code from t_goods where F_code <> '' group by F_code having count(*) > 1 order by F_code")))
             return failed(Sql::errorText(q.lastError()));
         while (q.next())
             duplicated.append(q.value(0).toString());
@@ -210,9 +211,10 @@ QString operatorMessage(const Upgrade &upgrade)
     QString list = upgrade.unresolved.mid(0, kShown).join(QStringLiteral("、"));
     if (upgrade.unresolved.size() > kShown)
         list += QStringLiteral(" 等 %1 个编号").arg(upgrade.unresolved.size());
-    const QString why = upgrade.numberingError.isEmpty()
-                            ? QStringLiteral("这些编号已被销售明细、客户产品或商品报价使用，无法判断用的是哪一条货品，所以没有自动改编号。")
-                            : QStringLiteral("无法为重复的货品生成新编号：%1").arg(upgrade.numberingError);
+    const QString why =
+        upgrade.numberingError.isEmpty()
+            ? QStringLiteral("这些编号已被销售明细、客户产品或商品报价使用，无法判断用的是哪一条货品，所以没有自动改编号。")
+            : QStringLiteral("无法为重复的货品生成新编号：%1").arg(upgrade.numberingError);
     return QStringLiteral("货品资料中有编号重复的货品：%1。\n\n%2\n"
                           "这些货品暂时不能修改。请核对后删除多余的货品（或请管理员处理），然后重新启动本系统。")
         .arg(list, why);

@@ -22,11 +22,13 @@ struct TrigramIndex
 {
     const char *name, *table, *column;
 };
+// clang-format off
 const TrigramIndex trigramIndexes[] = {
     {"search_client_name", "t_client", "F_name"},        {"search_client_address", "t_client", "F_address"},
     {"search_client_good", "t_client", "F_good"},        {"search_linkman_name", "t_linkman", "F_name"},
     {"search_goodrec_gdname", "t_GooDrec", "F_GDname"},
 };
+// clang-format on
 
 // Contacts and products lead to their customers by number; the unique index
 // on it leaves out the customers not yet numbered, so it cannot serve that.
@@ -80,10 +82,9 @@ QStringList sqliteStatements()
         const QString remove = QStringLiteral("  INSERT INTO %1(%1, rowid, %2) VALUES ('delete', old.F_ID, %3);\n")
                                    .arg(name, cols, values(QStringLiteral("old."), t.columns));
         const QString table = QString::fromLatin1(t.table);
-        out.append(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN\n%3END")
-                       .arg(triggerName(t, "insert"), table, add));
-        out.append(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN\n%3END")
-                       .arg(triggerName(t, "delete"), table, remove));
+        out.append(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN\n%3END").arg(triggerName(t, "insert"), table, add));
+        out.append(
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN\n%3END").arg(triggerName(t, "delete"), table, remove));
         out.append(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF F_ID, %2 ON %3 BEGIN\n%4%5END")
                        .arg(triggerName(t, "update"), cols, table, remove, add));
     }
@@ -134,8 +135,7 @@ int count(const QSqlDatabase &db, const QString &sql)
 bool sqliteCurrent(const QSqlDatabase &db)
 {
     const QStringList names = sqliteObjectNames();
-    return count(db, QStringLiteral("select count(*) from sqlite_master where name in (%1)").arg(inList(names)))
-           == names.size();
+    return count(db, QStringLiteral("select count(*) from sqlite_master where name in (%1)").arg(inList(names))) == names.size();
 }
 
 QStringList missingTrigramIndexes(const QSqlDatabase &db, bool *failed)
@@ -144,10 +144,9 @@ QStringList missingTrigramIndexes(const QSqlDatabase &db, bool *failed)
     for (const TrigramIndex &i : trigramIndexes)
         names.append(QString::fromLatin1(i.name));
     QSqlQuery q(db);
-    *failed = !Sql::exec(q,
-                         QStringLiteral("select indexname from pg_indexes where schemaname = current_schema() "
-                                        "and indexname in (%1)")
-                             .arg(inList(names)));
+    *failed = !Sql::exec(q, QStringLiteral("select indexname from pg_indexes where schemaname = current_schema() "
+                                           "and indexname in (%1)")
+                                .arg(inList(names)));
     while (!*failed && q.next())
         names.removeAll(q.value(0).toString().toLower());
     return names;

@@ -8,10 +8,10 @@
 #include "AppConst.h"
 #include "AppState.h"
 #include "TfrmSplash.h"
+#include "platform/BusyWork.h"
 #include "platform/Config.h"
 #include "platform/DatePicker.h"
 #include "platform/Format.h"
-#include "platform/BusyWork.h"
 #include "platform/Messages.h"
 
 #include <QComboBox>
@@ -279,17 +279,18 @@ Outcome TdmData::FillComboBox(const QString &sql, QComboBox *combo, const QVaria
 void TdmData::WriteLog(const QString &operType)
 {
     QString error;
-    Sql::execOn(ADOcnn(),
-                QStringLiteral("insert into LogRec(F_EmpName,F_OperType,F_OperDate,F_OperTime) values(:EmpName,:OperType,:OperDate,:OperTime)"),
-                {{QStringLiteral("EmpName"), appState().OperName},
-                 {QStringLiteral("OperType"), operType},
-                 {QStringLiteral("OperDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))},
-                 {QStringLiteral("OperTime"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))}},
-                &error);
+    Sql::execOn(
+        ADOcnn(),
+        QStringLiteral(
+            "insert into LogRec(F_EmpName,F_OperType,F_OperDate,F_OperTime) values(:EmpName,:OperType,:OperDate,:OperTime)"),
+        {{QStringLiteral("EmpName"), appState().OperName},
+         {QStringLiteral("OperType"), operType},
+         {QStringLiteral("OperDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))},
+         {QStringLiteral("OperTime"), QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))}},
+        &error);
 }
 
-QString TdmData::NextDatedCode(const QString &sql, const QString &prefix, int width, const QVariantMap &params,
-                               QString *error)
+QString TdmData::NextDatedCode(const QString &sql, const QString &prefix, int width, const QVariantMap &params, QString *error)
 {
     return CodeNumbering::nextDated(ADOcnn(), sql, prefix, width, params, error);
 }

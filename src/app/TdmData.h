@@ -81,7 +81,10 @@ public:
     static QString DateRangeCaption(const DatePicker *from, const DatePicker *to);
 
     // The code list statement most drop-downs are filled from.
-    static QString codeListSql() { return QStringLiteral("select distinct F_name from t_code where (F_name <> '') and F_type = :type"); }
+    static QString codeListSql()
+    {
+        return QStringLiteral("select distinct F_name from t_code where (F_name <> '') and F_type = :type");
+    }
     Outcome FillCodeList(const QString &type, QComboBox *combo)
     {
         return FillComboBox(codeListSql(), combo, {{QStringLiteral("type"), type}});
@@ -130,4 +133,3 @@ private:
 
 // The data module of the process.
 extern TdmData *dmData;
-

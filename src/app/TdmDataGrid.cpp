@@ -11,8 +11,8 @@
 #include "TDLGenterCaption.h"
 #include "TFrmDispFieldXZ.h"
 #include "TfrmRowArrangeGl.h"
-#include "platform/DataGrid.h"
 #include "platform/BusyWork.h"
+#include "platform/DataGrid.h"
 #include "platform/DataGridWorkbook.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
@@ -180,8 +180,8 @@ Fetched<QString> TdmData::ExportGridToExcel(DataGrid *grid, const QString &title
         folder = QDir::homePath();
     if (!QDir().mkpath(folder))
         return {{}, Outcome::failed(QStringLiteral("无法建立文件夹“%1”，数据没有导出！").arg(QDir::toNativeSeparators(folder)))};
-    const QString base = fileNamePart(title) + QLatin1Char('_')
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    const QString base =
+        fileNamePart(title) + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
     QString path = QDir(folder).filePath(base + QStringLiteral(".xlsx"));
     for (int i = 2; QFileInfo::exists(path); ++i)
         path = QDir(folder).filePath(QStringLiteral("%1_%2.xlsx").arg(base).arg(i));

@@ -67,7 +67,8 @@ void TfrmSplash::paintEvent(QPaintEvent *)
     sub.setBold(false);
     p.setFont(sub);
     p.setPen(QColor(40, 80, 140));
-    p.drawText(QRect(26, 88, width() - 48, 24), Qt::AlignLeft | Qt::AlignVCenter, AppVersion().trimmed() + QStringLiteral("  ·  ") + VendorCaption());
+    p.drawText(QRect(26, 88, width() - 48, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               AppVersion().trimmed() + QStringLiteral("  ·  ") + VendorCaption());
     p.setPen(QColor(255, 255, 255, 160));
     p.drawLine(24, height() - 50, width() - 24, height() - 50);
 }

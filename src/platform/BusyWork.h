@@ -5,7 +5,6 @@
 #include <QProgressDialog>
 #include <QString>
 
-
 // Work that may take more than a moment: a busy cursor for as long as the
 // object lives and, once the work has run for about a second and reports how
 // far it got, a progress dialog whose 取消 stops it. Without a GUI (the setup

@@ -1,7 +1,7 @@
 #include "CachedEditSession.h"
 
-#include "DataSet.h"
 #include "Database.h"
+#include "DataSet.h"
 
 CachedEditSession::CachedEditSession(DataSet *rows, const QString &table, const QString &keyField) : m_rows(rows)
 {

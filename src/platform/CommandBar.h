@@ -14,13 +14,13 @@ class QAction;
 // how it looks, its key, and in which of the window's states it is enabled.
 struct ToolRow
 {
-    int command = 0;         // the window's own number for it; 0 makes a separator
-    const char *name = "";   // object name of the command and of its button
+    int command = 0;       // the window's own number for it; 0 makes a separator
+    const char *name = ""; // object name of the command and of its button
     const char *caption = "";
-    const char *icon = "";   // an icon-theme name (ToolIcons::named)
+    const char *icon = "";    // an icon-theme name (ToolIcons::named)
     QKeyCombination key = {}; // Qt::Key with its modifiers; none by default
     const char *keyHint = ""; // shown in the tool tip: "Ctrl+A"
-    int states = 0;          // the window's states (bits) it is enabled in; 0: always
+    int states = 0;           // the window's states (bits) it is enabled in; 0: always
     KeyScope keyScope = KeyScope::TextBoxFirst;
 };
 

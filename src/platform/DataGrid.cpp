@@ -5,15 +5,15 @@
 #include "DataSet.h"
 
 #include <QCoreApplication>
-#include <QInputMethodEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QStyle>
-#include <QToolTip>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -619,7 +619,8 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!editing && event->modifiers() == Qt::NoModifier && cur.isValid() && m_enterHook && m_enterHook(cur.row(), cur.column()))
+        if (!editing && event->modifiers() == Qt::NoModifier && cur.isValid() && m_enterHook
+            && m_enterHook(cur.row(), cur.column()))
             return;
         if (!editing && event->modifiers() == Qt::NoModifier && startEditing(cur))
             return;

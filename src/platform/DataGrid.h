@@ -28,8 +28,8 @@ struct DataGridColumn
     }
 
     QString fieldName;
-    QString title;            // always shown centred
-    int width = 80;           // pixels; kept while the column is hidden
+    QString title;  // always shown centred
+    int width = 80; // pixels; kept while the column is hidden
     bool visible = true;
     bool readOnly = false;
     Align alignment = Align::Default;       // Default: numbers right, the rest left
@@ -37,9 +37,9 @@ struct DataGridColumn
     QString displayFormat;                  // Format::formatValue notation
     QString footerFormat;                   // empty: the cells' format
     FooterType footerType = FooterType::None;
-    QString footerValue;                    // the text of a Text footer
-    bool alwaysShowEditButton = false;      // an ellipsis button in every cell
-    int maxLength = 0;                      // longest text a cell editor takes; 0: no limit
+    QString footerValue;               // the text of a Text footer
+    bool alwaysShowEditButton = false; // an ellipsis button in every cell
+    int maxLength = 0;                 // longest text a cell editor takes; 0: no limit
     SortMarker sortMarker = SortMarker::None;
 
     bool operator==(const DataGridColumn &o) const = default;

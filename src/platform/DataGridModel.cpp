@@ -121,15 +121,9 @@ void DataGridModel::moveColumn(int from, int to)
     endResetModel();
 }
 
-bool DataGridModel::isBoolean(int column) const
-{
-    return m_ds && m_ds->isBooleanField(fieldIndex(column));
-}
+bool DataGridModel::isBoolean(int column) const { return m_ds && m_ds->isBooleanField(fieldIndex(column)); }
 
-bool DataGridModel::isNumeric(int column) const
-{
-    return m_ds && m_ds->isNumericField(fieldIndex(column));
-}
+bool DataGridModel::isNumeric(int column) const { return m_ds && m_ds->isNumericField(fieldIndex(column)); }
 
 QVariant DataGridModel::cellValue(int row, int column) const
 {

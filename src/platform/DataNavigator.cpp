@@ -51,10 +51,18 @@ void DataNavigator::go(int where)
     if (!m_dataSet)
         return;
     switch (where) {
-    case 0: m_dataSet->first(); break;
-    case 1: m_dataSet->prior(); break;
-    case 2: m_dataSet->next(); break;
-    default: m_dataSet->last(); break;
+    case 0:
+        m_dataSet->first();
+        break;
+    case 1:
+        m_dataSet->prior();
+        break;
+    case 2:
+        m_dataSet->next();
+        break;
+    default:
+        m_dataSet->last();
+        break;
     }
     updateButtons();
     emit moved();

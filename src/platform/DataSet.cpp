@@ -113,9 +113,9 @@ QVariant DataSet::param(const QString &name) const
 
 bool DataSet::parseSimpleSelect(QString *table, QString *rest) const
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)(\s.*)?$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression re(QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)(\s.*)?$)"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(m_sql);
     if (!m.hasMatch())
         return false;
@@ -218,7 +218,8 @@ QByteArray packRow(sqlite3_stmt *stmt, int columns)
             out.append(char(PackedNull));
             break;
         case SQLITE_BLOB:
-            out.append(char(PackedBlob)).append(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+            out.append(char(PackedBlob))
+                .append(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
             break;
         default:
             out.append(char(PackedText))
@@ -436,8 +437,7 @@ KeyReader::Result DataSet::readFirstKeys(const QSqlDatabase &db, const QString &
     QString conditions = withoutOrderBy(m_keyRest);
     static const QRegularExpression where(QStringLiteral(R"(^\s*where\b)"), QRegularExpression::CaseInsensitiveOption);
     const auto w = where.match(conditions);
-    conditions = w.hasMatch() ? QStringLiteral(" where (%1) and").arg(conditions.mid(w.capturedEnd()))
-                              : QStringLiteral(" where");
+    conditions = w.hasMatch() ? QStringLiteral(" where (%1) and").arg(conditions.mid(w.capturedEnd())) : QStringLiteral(" where");
     const QString ranged = QStringLiteral("select %1 from %2%3 %1 > :keyAfter and %1 <= :keyUpTo order by %1")
                                .arg(m_keyField, m_keyTable, conditions);
     const qint64 last = bounds.value(1).toLongLong();
@@ -794,15 +794,11 @@ QString DataSet::fieldName(int column) const
 
 int DataSet::fieldIndex(const QString &name) const { return m_fieldIndex.value(name.toLower(), -1); }
 
-bool DataSet::isBooleanField(int column) const
-{
-    return column >= 0 && column < m_fields.size() && m_fields.at(column).boolean;
-}
+bool DataSet::isBooleanField(int column) const { return column >= 0 && column < m_fields.size() && m_fields.at(column).boolean; }
 
 bool DataSet::isNumericField(int column) const
 {
-    return column >= 0 && column < m_fields.size() && isNumberType(m_fields.at(column).typeId)
-           && !m_fields.at(column).boolean;
+    return column >= 0 && column < m_fields.size() && isNumberType(m_fields.at(column).typeId) && !m_fields.at(column).boolean;
 }
 
 QVariant DataSet::value(const QString &field) const { return value(m_current, fieldIndex(field)); }
@@ -1294,7 +1290,8 @@ bool DataSet::reloadRow(int storage)
     Row &r = m_rows[storage];
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!Sql::exec(q, QStringLiteral("select * from %1 where %2 = :k").arg(m_updateTable, m_keyField), {{QStringLiteral("k"), r.key}})
+    if (!Sql::exec(q, QStringLiteral("select * from %1 where %2 = :k").arg(m_updateTable, m_keyField),
+                   {{QStringLiteral("k"), r.key}})
         || !q.next())
         return false;
     const QSqlRecord rec = q.record();
@@ -1349,9 +1346,10 @@ bool DataSet::writeUpdate(const Row &row, const QVector<QVariant> &values, const
         return false;
     }
     params.insert(QStringLiteral("kelmorkey"), row.key);
-    return Sql::execOn(database(),
-                       QStringLiteral("update %1 set %2 where %3 = :kelmorkey").arg(m_updateTable, sets.join(QLatin1Char(',')), m_keyField),
-                       params, error);
+    return Sql::execOn(
+        database(),
+        QStringLiteral("update %1 set %2 where %3 = :kelmorkey").arg(m_updateTable, sets.join(QLatin1Char(',')), m_keyField),
+        params, error);
 }
 
 bool DataSet::writeDelete(qint64 key, QString *error) const

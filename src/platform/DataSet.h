@@ -120,8 +120,7 @@ public:
     // `valueFilter`, when given, turns the master's value into the parameter
     // (for example a value that must match nothing).
     using MasterValueFilter = std::function<QVariant(const QVariant &)>;
-    void setMaster(DataSet *master, const QString &param, const QString &masterField = {},
-                   MasterValueFilter valueFilter = {});
+    void setMaster(DataSet *master, const QString &param, const QString &masterField = {}, MasterValueFilter valueFilter = {});
     void detachMaster();
     void attachMaster();
     bool isLinked() const { return m_master && m_linked; }
@@ -199,8 +198,8 @@ private:
     struct Row
     {
         qint64 key = 0;
-        QVector<QVariant> values; // empty while not read (keyed rows) or still packed
-        QByteArray packed;        // a SQLite row as read, its cells made values when asked for
+        QVector<QVariant> values;   // empty while not read (keyed rows) or still packed
+        QByteArray packed;          // a SQLite row as read, its cells made values when asked for
         QVector<QVariant> original; // for modified cached rows
         RowStatus status = Unchanged;
     };
@@ -261,8 +260,8 @@ private:
     // A packed row's cell, and all of them.
     static QVariant packedValue(const QByteArray &packed, int column);
     static QVector<QVariant> unpacked(const QByteArray &packed, int columns);
-    QVector<int> m_view;      // shown order -> storage
-    QVector<int> m_viewPos;   // storage -> shown order, -1 when hidden
+    QVector<int> m_view;    // shown order -> storage
+    QVector<int> m_viewPos; // storage -> shown order, -1 when hidden
     int m_current = -1;
 
     // keyed reading

@@ -68,7 +68,8 @@ int DbSettings::port(int def) const
 QString DbSettings::odbcConnectionString() const
 {
     QString driverSpec = QStringLiteral("FreeTDS");
-    for (const char *candidate : {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so"}) {
+    for (const char *candidate :
+         {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so"}) {
         if (QFileInfo::exists(QString::fromLatin1(candidate))) {
             driverSpec = QString::fromLatin1(candidate);
             break;
@@ -301,8 +302,7 @@ bool prepare(QSqlQuery &query, const QString &sql, const QVariantMap &params)
     return true;
 }
 
-qint64 insertRow(const QSqlDatabase &db, const QString &table, const QVariantMap &values, const QString &keyField,
-                 QString *error)
+qint64 insertRow(const QSqlDatabase &db, const QString &table, const QVariantMap &values, const QString &keyField, QString *error)
 {
     QStringList columns;
     QVariantMap params;
@@ -335,7 +335,8 @@ bool updateRow(const QSqlDatabase &db, const QString &table, const QVariantMap &
     }
     params.insert(QStringLiteral("RowKey"), key);
     QSqlQuery q(db);
-    if (!exec(q, QStringLiteral("update %1 set %2 where %3 = :RowKey").arg(table, sets.join(QStringLiteral(", ")), keyField), params)) {
+    if (!exec(q, QStringLiteral("update %1 set %2 where %3 = :RowKey").arg(table, sets.join(QStringLiteral(", ")), keyField),
+              params)) {
         if (error)
             *error = lastErrorText(q.lastError());
         return false;
@@ -460,8 +461,8 @@ bool isBusyError(const QString &error)
     // SQLite: busy or locked; PostgreSQL: lock not available, deadlock,
     // statement cancelled by the lock wait; SQL Server: lock request time-out
     // and deadlock victim
-    static const char *const markers[] = {"database is locked", "database table is locked", "[5]", "[6]",
-                                          "[55P03]", "[40P01]", "lock timeout", "[1222]", "[1205]"};
+    static const char *const markers[] = {
+        "database is locked", "database table is locked", "[5]", "[6]", "[55P03]", "[40P01]", "lock timeout", "[1222]", "[1205]"};
     for (const char *m : markers)
         if (error.contains(QLatin1String(m), Qt::CaseInsensitive))
             return true;
@@ -479,13 +480,22 @@ bool isUniqueViolation(const QString &error)
 
 bool sameStoredValue(const QVariant &a, const QVariant &b)
 {
-    const auto blank = [](const QVariant &v) { return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()); };
+    const auto blank = [](const QVariant &v) {
+        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    };
     if (blank(a) || blank(b))
         return blank(a) && blank(b);
     const auto numeric = [](const QVariant &v) {
         switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool: case QMetaType::Short: case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::UShort:
             return true;
         default:
             return false;

@@ -82,8 +82,8 @@ qint64 insertRow(const QSqlDatabase &db, const QString &table, const QVariantMap
 
 // Updates the named columns of the row with the key. False (and *error) when
 // the statement fails; a row that is not there is no failure (*rows says 0).
-bool updateRow(const QSqlDatabase &db, const QString &table, const QVariantMap &values, const QString &keyField,
-               qint64 key, QString *error = nullptr, int *rows = nullptr);
+bool updateRow(const QSqlDatabase &db, const QString &table, const QVariantMap &values, const QString &keyField, qint64 key,
+               QString *error = nullptr, int *rows = nullptr);
 
 // A text as it is bound: without the control characters other than tab and
 // line breaks.

@@ -1,11 +1,11 @@
 #include "EnterAsTab.h"
 
 #include <QAbstractItemView>
-#include <QPushButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>

@@ -331,10 +331,14 @@ std::optional<QDateTime> parseDateTime(const QString &text)
                 return QDateTime(d, t);
         }
     }
-    static const QString formats[] = {QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm:ss"),
-                                      QStringLiteral("yyyy-MM-dd hh:mm"),         QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz"),
-                                      QStringLiteral("yyyy-MM-ddThh:mm:ss"),      QStringLiteral("yyyy-MM-dd"),
-                                      QStringLiteral("yyyy/M/d"),                 QStringLiteral("yyyy-M-d"),
+    static const QString formats[] = {QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"),
+                                      QStringLiteral("yyyy-MM-dd hh:mm:ss"),
+                                      QStringLiteral("yyyy-MM-dd hh:mm"),
+                                      QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz"),
+                                      QStringLiteral("yyyy-MM-ddThh:mm:ss"),
+                                      QStringLiteral("yyyy-MM-dd"),
+                                      QStringLiteral("yyyy/M/d"),
+                                      QStringLiteral("yyyy-M-d"),
                                       QStringLiteral("yyyy/M/d h:mm:ss")};
     for (const QString &f : formats) {
         const QDateTime dt = QDateTime::fromString(s, f);

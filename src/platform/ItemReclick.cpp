@@ -28,8 +28,8 @@ public:
         // seen before the view moves its current item to the press
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *me = static_cast<QMouseEvent *>(event);
-            m_onCurrent = me->button() == Qt::LeftButton
-                          && sameRow(m_view->indexAt(me->position().toPoint()), m_view->currentIndex());
+            m_onCurrent =
+                me->button() == Qt::LeftButton && sameRow(m_view->indexAt(me->position().toPoint()), m_view->currentIndex());
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             m_onCurrent = false;
         }

@@ -102,7 +102,9 @@ QString SavePass(const QString &clear)
 {
     if (clear.isEmpty())
         return QString();
-    return kMark + QString::fromLatin1(scramble(clear.toUtf8()).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return kMark
+           + QString::fromLatin1(
+               scramble(clear.toUtf8()).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QString GetPass(const QString &stored)

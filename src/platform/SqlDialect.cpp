@@ -2,10 +2,10 @@
 
 #include "Database.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -54,10 +54,7 @@ public:
         // conflicts with every writer of the table and with itself, not with readers
         return run(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table), error);
     }
-    QStringList sessionSetup(int lockWaitMs) const override
-    {
-        return {QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs)};
-    }
+    QStringList sessionSetup(int lockWaitMs) const override { return {QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs)}; }
     bool isBooleanField(const QSqlField &field) const override
     {
         // bit columns are smallint here, the only smallint columns of the schema
@@ -96,10 +93,7 @@ public:
         // whatever the login's language is
         return {QStringLiteral("SET DATEFORMAT ymd"), QStringLiteral("SET LOCK_TIMEOUT %1").arg(lockWaitMs)};
     }
-    QVariant dateTimeValue(const QDateTime &dt) const override
-    {
-        return dt.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
-    }
+    QVariant dateTimeValue(const QDateTime &dt) const override { return dt.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")); }
     QString adaptScriptStatement(const QString &statement) const override
     {
         // Literals become N'...' so that Chinese text survives into nvarchar columns.
@@ -167,13 +161,10 @@ QString SqlDialect::backendName(Backend backend)
 
 QVariant SqlDialect::dateValue(const QDate &date) const { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QVariant SqlDialect::dateTimeValue(const QDateTime &dt) const
-{
-    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
+QVariant SqlDialect::dateTimeValue(const QDateTime &dt) const { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
 QString SqlDialect::insertStatement(const QString &table, const QStringList &columns, const QString &keyField,
-                                   bool *returnsRow) const
+                                    bool *returnsRow) const
 {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)

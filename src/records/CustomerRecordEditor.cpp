@@ -2,8 +2,8 @@
 
 #include "CustomerTabHost.h"
 #include "app/CustomerNumbers.h"
-#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/DataSet.h"
 
 const QString &CustomerRecordEditor::customerField()
 {

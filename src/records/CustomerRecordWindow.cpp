@@ -7,9 +7,9 @@
 #include "app/AppConst.h"
 #include "app/AppState.h"
 #include "app/SalespersonScope.h"
+#include "platform/Database.h"
 #include "platform/DataNavigator.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/Messages.h"
 #include "platform/NumberBox.h"
@@ -43,6 +43,7 @@ struct CustomerBox
     const char *column;
     const char *label;
 };
+// clang-format off
 constexpr CustomerBox kCustomerBoxes[] = {
     {"cbeCLTcode", "F_code", "档案编号："},   {"edtCLTname", "F_name", "客户名称："},  {"edtType", "F_type", "客户类型："},
     {"edtHangYe", "F_HangYe", "行业类别："},  {"edtLaiyuan", "F_LaiYuan", "客户来源："}, {"edtCountry", "F_country", "国    家："},
@@ -50,10 +51,11 @@ constexpr CustomerBox kCustomerBoxes[] = {
     {"edtPhone", "F_phone", "电    话："},    {"edtFax", "F_Fax", "传    真："},      {"edtEmpname", "F_empName", "业 务 员："},
     {"edtGood", "F_good", "主营产品："},      {"edtXuqiu", "F_XuQiu", "客户需求："},
 };
+// clang-format on
 
 // The goods columns a pick copies: the record's column and the goods'.
 constexpr const char *kGoodsCopy[][2] = {{"F_GDcode", "F_code"}, {"F_GDname", "F_name"}, {"F_type", "F_type"},
-                                          {"F_spec", "F_spec"},   {"F_unit", "F_unit"},   {"F_price", "F_price"}};
+                                         {"F_spec", "F_spec"},   {"F_unit", "F_unit"},   {"F_price", "F_price"}};
 
 void makeReadOnly(QLineEdit *box, bool focusable = false)
 {
@@ -96,7 +98,8 @@ QWidget *withPicker(QLineEdit *box, const char *buttonName, const QString &tip, 
 
 CustomerRecordWindow::CustomerRecordWindow(RecordKind kind, CustomerTabHost *host, int currentTab, QWidget *parent)
     : RecordEditWindow(RecordCatalogue::info(kind), parent),
-      m_editor(RecordCatalogue::info(kind), Variant::Tab, host ? host->recordList(kind) : nullptr, host, currentTab), m_host(host)
+      m_editor(RecordCatalogue::info(kind), Variant::Tab, host ? host->recordList(kind) : nullptr, host, currentTab),
+      m_host(host)
 {
     build();
 }
@@ -160,7 +163,8 @@ void CustomerRecordWindow::build()
         } else {
             auto *label = new QLabel(QString::fromUtf8(f.label), section);
             label->setBuddy(control->focusProxy() ? control->focusProxy() : control);
-            grid->addWidget(label, row, col, f.type == FieldType::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+            grid->addWidget(label, row, col,
+                            f.type == FieldType::Memo ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
             grid->addWidget(control, row, col + 1, 1, alone ? 3 : 1);
             if (f.type == FieldType::Memo)
                 grid->setRowStretch(row, 1);
@@ -231,8 +235,7 @@ QWidget *CustomerRecordWindow::buildCustomerSection()
             m_customerCode = edit;
             makeReadOnly(edit, true);
             edit->setPlaceholderText(QStringLiteral("按F4选择客户"));
-            cell = withPicker(edit, "cbeCLTcodeButton", QStringLiteral("选择客户 (F4)"),
-                              [this] { cbeCLTcodeButtonClick(); });
+            cell = withPicker(edit, "cbeCLTcodeButton", QStringLiteral("选择客户 (F4)"), [this] { cbeCLTcodeButtonClick(); });
         } else {
             makeReadOnly(edit);
         }

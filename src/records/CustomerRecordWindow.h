@@ -63,11 +63,11 @@ private:
 
     CustomerRecordEditor m_editor;
     CustomerTabHost *m_host = nullptr;
-    QPlainTextEdit *m_summary = nullptr;        // Memo2 (tab variant)
-    QList<QLineEdit *> m_customerBoxes;          // the section (list variant)
-    QLineEdit *m_customerCode = nullptr;         // cbeCLTcode
-    QLineEdit *m_goodsCode = nullptr;            // cbeGDcode
-    QLineEdit *m_filePath = nullptr;             // edtfilepath
+    QPlainTextEdit *m_summary = nullptr; // Memo2 (tab variant)
+    QList<QLineEdit *> m_customerBoxes;  // the section (list variant)
+    QLineEdit *m_customerCode = nullptr; // cbeCLTcode
+    QLineEdit *m_goodsCode = nullptr;    // cbeGDcode
+    QLineEdit *m_filePath = nullptr;     // edtfilepath
     QCheckBox *m_continuous = nullptr;
     DataNavigator *m_navigator = nullptr;
     QPushButton *m_ok = nullptr;

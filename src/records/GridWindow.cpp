@@ -19,9 +19,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-
-GridWindow::GridWindow(int placeMode, QWidget *parent)
-    : QDialog(parent), m_placeMode(placeMode), m_table(new DataSet(this))
+GridWindow::GridWindow(int placeMode, QWidget *parent) : QDialog(parent), m_placeMode(placeMode), m_table(new DataSet(this))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -162,10 +160,7 @@ void GridWindow::createDatePair(QWidget *parent, bool ticked)
     m_to->setDateTime(QDateTime::currentDateTime());
 }
 
-QString GridWindow::dateRangeCaption() const
-{
-    return m_from && m_to ? TdmData::DateRangeCaption(m_from, m_to) : QString();
-}
+QString GridWindow::dateRangeCaption() const { return m_from && m_to ? TdmData::DateRangeCaption(m_from, m_to) : QString(); }
 
 void GridWindow::setLayoutNames(const QString &load, const QString &save)
 {

@@ -23,7 +23,6 @@ class QVBoxLayout;
 struct DataGridColumn;
 struct RecordColumn;
 
-
 // What the record list windows and the statistics windows share: the list
 // query QryTable in the grid DBGridEh1, a toolbar of declared rows whose
 // navigation, print, design and export commands act on it, the grid's layout

@@ -44,7 +44,8 @@ void registerCommands(CommandRegistry &commands)
 {
     for (const RecordKindInfo *k : RecordCatalogue::all()) {
         const RecordKind kind = k->kind;
-        for (const auto &[code, facet] : {std::pair{k->commands.list, Facet::List}, std::pair{k->commands.statistics, Facet::Statistics}})
+        for (const auto &[code, facet] :
+             {std::pair{k->commands.list, Facet::List}, std::pair{k->commands.statistics, Facet::Statistics}})
             if (code.isValid() && has(kind, facet))
                 commands.add(code, [kind, facet = facet](CommandContext &c) { open(kind, facet, {.parent = c.parent}); });
     }

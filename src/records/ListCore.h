@@ -12,9 +12,22 @@
 // The commands of the list windows' tool bars (ToolRow::command); a window
 // numbers commands of its own from CmdOwn on.
 enum ListCommand : int {
-    CmdFirst = 1, CmdPrior, CmdNext, CmdLast, // navigation
-    CmdPrint, CmdDesign, CmdExport,           // output
-    CmdNew, CmdEdit, CmdDelete, CmdCopy, CmdFind, CmdQuery, CmdSave, CmdCancel, CmdExit,
+    CmdFirst = 1,
+    CmdPrior,
+    CmdNext,
+    CmdLast, // navigation
+    CmdPrint,
+    CmdDesign,
+    CmdExport, // output
+    CmdNew,
+    CmdEdit,
+    CmdDelete,
+    CmdCopy,
+    CmdFind,
+    CmdQuery,
+    CmdSave,
+    CmdCancel,
+    CmdExit,
     CmdNavigation = 99, // stands for the four navigation rows
     CmdOwn = 100,
 };

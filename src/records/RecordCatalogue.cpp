@@ -6,7 +6,6 @@
 
 #include <array>
 
-
 QVector<DataGridColumn> designedGridColumns(std::span<const RecordColumn> columns, bool totals)
 {
     QVector<DataGridColumn> cols;
@@ -97,9 +96,9 @@ std::span<const RecordKindInfo *const> all()
 {
     // in the order of RecordKind
     static const std::array<const RecordKindInfo *, 13> kinds = {
-        &Kinds::customer(),  &Kinds::contact(),   &Kinds::activity(),        &Kinds::quotation(), &Kinds::contract(),
-        &Kinds::salesBill(), &Kinds::visit(),     &Kinds::complaint(),       &Kinds::customerProduct(),
-        &Kinds::reminder(),  &Kinds::goods(),     &Kinds::employee(),        &Kinds::call(),
+        &Kinds::customer(),  &Kinds::contact(),  &Kinds::activity(),  &Kinds::quotation(),       &Kinds::contract(),
+        &Kinds::salesBill(), &Kinds::visit(),    &Kinds::complaint(), &Kinds::customerProduct(), &Kinds::reminder(),
+        &Kinds::goods(),     &Kinds::employee(), &Kinds::call(),
     };
     return kinds;
 }

@@ -70,15 +70,15 @@ struct RecordField
     const char *column;
     const char *control = ""; // objectName of the edit control
     FieldType type = FieldType::Text;
-    int maxLength = 0;        // the column's size; 0: no limit
-    bool trimmed = true;      // saved without surrounding blanks
-    const char *codeList = ""; // t_code.F_type of the control's drop-down
+    int maxLength = 0;            // the column's size; 0: no limit
+    bool trimmed = true;          // saved without surrounding blanks
+    const char *codeList = "";    // t_code.F_type of the control's drop-down
     bool codeListInOrder = false; // the list as stored, not sorted and distinct
     // --- forms made from the fields
     const char *label = "";
     FieldWidget widget = FieldWidget::ByType;
-    const char *listControl = ""; // the control's name in the list edit window, when it differs
-    bool wide = false;            // a row of its own
+    const char *listControl = "";               // the control's name in the list edit window, when it differs
+    bool wide = false;                          // a row of its own
     SessionFormat format = SessionFormat::None; // how a number shows in its box
 };
 
@@ -151,15 +151,15 @@ struct RecordKindInfo
     const char *icon = "";                // its picture there, an icon-theme name
     const char *detailLayout = "";        // grid layout of the detail tab, "detail2" ...
     const char *exportTitle = "";
-    bool totalsRow = true;                // a footer row ("合计" and the sums) under the grid
+    bool totalsRow = true; // a footer row ("合计" and the sums) under the grid
     RecordMessages messages = {};
     std::span<const RecordColumn> columns = {};
     std::span<const char *const> emptyDateFields = {};
     // --- the facets
     EditFacet edit = {};
-    const RecordListConfig *list = nullptr;         // the list window over all customers
-    const StatisticsConfig *statistics = nullptr;   // the statistics window
-    std::span<const PrintTemplate> print = {};      // templates besides the lists'
+    const RecordListConfig *list = nullptr;       // the list window over all customers
+    const StatisticsConfig *statistics = nullptr; // the statistics window
+    std::span<const PrintTemplate> print = {};    // templates besides the lists'
     KindCommands commands = {};
 
     // The action that lists the tab and opens the list window ("Action211"),

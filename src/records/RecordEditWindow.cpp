@@ -17,7 +17,10 @@
 #include <QUrl>
 
 namespace {
-const char *controlOf(const RecordField &f, bool listControls) { return listControls && *f.listControl ? f.listControl : f.control; }
+const char *controlOf(const RecordField &f, bool listControls)
+{
+    return listControls && *f.listControl ? f.listControl : f.control;
+}
 
 QList<FormFields::Binding> bindingsOf(const RecordKindInfo &kind, bool listControls)
 {
@@ -55,7 +58,10 @@ void fillCodeList(QComboBox *box, const RecordField &field)
 } // namespace
 
 RecordEditWindow::RecordEditWindow(const RecordKindInfo &kind, QWidget *parent, bool listControls)
-    : QDialog(parent), m_kind(kind), m_listControls(listControls), m_caption(QString::fromUtf8(kind.edit.caption)),
+    : QDialog(parent),
+      m_kind(kind),
+      m_listControls(listControls),
+      m_caption(QString::fromUtf8(kind.edit.caption)),
       m_fields(std::make_unique<FormFields>(this, bindingsOf(kind, listControls)))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

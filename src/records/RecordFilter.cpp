@@ -83,7 +83,4 @@ QString fillFieldTemplate(const QString &text, const std::function<QString(const
 
 bool isCustomerColumn(const QString &column) { return column.trimmed().startsWith(QLatin1String("c."), Qt::CaseInsensitive); }
 
-bool scopeLimitsCustomers(const QString &scopeColumn)
-{
-    return appState().EmpScopeFlag != 0 && isCustomerColumn(scopeColumn);
-}
+bool scopeLimitsCustomers(const QString &scopeColumn) { return appState().EmpScopeFlag != 0 && isCustomerColumn(scopeColumn); }

@@ -39,10 +39,7 @@ public:
     // Nothing for a value that is empty once trimmed. With several columns,
     // a row matches when any of them does.
     void addText(const QStringList &columns, const QString &value, TextMatch match);
-    void addText(const QString &column, const QString &value, TextMatch match)
-    {
-        addText(QStringList{column}, value, match);
-    }
+    void addText(const QString &column, const QString &value, TextMatch match) { addText(QStringList{column}, value, match); }
     // The ticked bounds of a range; the upper bound takes in the whole of its
     // day, whatever time the rows of that day carry.
     void addDateRange(const QString &column, const DateRange &range);

@@ -6,15 +6,19 @@
 #include <algorithm>
 
 namespace {
+// clang-format off
 constexpr SearchField kCustomerSearch[] = {
     {"客户名称", "c.F_name"},    {"客户编号", "c.F_code"},    {"城    市", "c.F_city"},
     {"地    址", "c.F_address"}, {"电    话", "c.F_phone"},   {"主营产品", "c.F_good"},
 };
+// clang-format on
+// clang-format off
 constexpr ValueListKind kCustomerValues[] = {
     {"客户类型", "c.F_type", "clttype"},   {"客户来源", "c.F_laiyuan", "laiyuan"},
     {"国    家", "c.F_country", "country"}, {"省    份", "c.F_province", "province"},
     {"客户需求", "c.F_xuqiu", "xuqiu"},    {"业 务 员", "c.F_empName", "empName"},
 };
+// clang-format on
 
 QStringList splitColumns(const char *columns)
 {
@@ -40,7 +44,8 @@ BoundStatement ValueListKind::sourceStatement() const
                       {{QStringLiteral("type"), QString::fromLatin1(codeList)}}};
     // the customers' salespeople: only those whose customers the operator may see
     if (scopeLimitsCustomers(QString::fromLatin1(column))
-        && QString::fromLatin1(column).section(QLatin1Char('.'), -1).compare(QLatin1String("F_empName"), Qt::CaseInsensitive) == 0)
+        && QString::fromLatin1(column).section(QLatin1Char('.'), -1).compare(QLatin1String("F_empName"), Qt::CaseInsensitive)
+               == 0)
         st.sql += SalespersonScope::whereFragment(QStringLiteral("F_name"), &st.params);
     st.sql += QStringLiteral("order by F_name");
     return st;

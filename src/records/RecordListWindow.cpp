@@ -2,13 +2,13 @@
 
 #include "KindWindows.h"
 #include "app/TdmData.h"
-#include "platform/ToolIcons.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Outcome.h"
+#include "platform/ToolIcons.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -49,8 +49,7 @@ constexpr ToolRow kGridEditTools[] = {
 };
 } // namespace
 
-RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *parent)
-    : GridWindow(2, parent), m_config(config)
+RecordListWindow::RecordListWindow(const RecordListConfig &config, QWidget *parent) : GridWindow(2, parent), m_config(config)
 {
     const ListCore &core = config.core;
     setObjectName(QString::fromLatin1(core.name));
@@ -346,9 +345,8 @@ void RecordListWindow::changeRecord()
 QString RecordListWindow::deleteQuestion() const
 {
     const DataSet *q = QryTable();
-    return fillFieldTemplate(QString::fromUtf8(m_config.deleteQuestion), [q](const QString &field) {
-        return Format::plainText(q->value(field));
-    });
+    return fillFieldTemplate(QString::fromUtf8(m_config.deleteQuestion),
+                             [q](const QString &field) { return Format::plainText(q->value(field)); });
 }
 
 bool RecordListWindow::deleteCurrent()
@@ -431,8 +429,7 @@ void RecordListWindow::reject()
         cancelRows();
         return;
     }
-    if (m_config.askBeforeExit
-        && ShowMess(QStringLiteral("真的要退 \"%1\" 操作界面吗？").arg(windowTitle()), MessQuestion) != 1)
+    if (m_config.askBeforeExit && ShowMess(QStringLiteral("真的要退 \"%1\" 操作界面吗？").arg(windowTitle()), MessQuestion) != 1)
         return;
     QDialog::reject();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/CachedEditSession.h"
 #include "GridWindow.h"
 #include "RecordListQuery.h"
 #include "ValueListPanel.h"
+#include "platform/CachedEditSession.h"
 
 #include <memory>
 

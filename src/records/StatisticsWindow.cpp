@@ -13,14 +13,14 @@
 #include "refdata/TreeServices.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QToolButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QToolButton>
 
 namespace {
 // label and control pairs in a row of the conditions panel
@@ -41,8 +41,7 @@ constexpr ToolRow kTools[] = {
 };
 } // namespace
 
-StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *parent)
-    : GridWindow(0, parent), m_config(config)
+StatisticsWindow::StatisticsWindow(const StatisticsConfig &config, QWidget *parent) : GridWindow(0, parent), m_config(config)
 {
     const ListCore &core = config.core;
     setObjectName(QString::fromLatin1(core.name));
@@ -138,8 +137,7 @@ void StatisticsWindow::addCondition(const QString &label, QWidget *control, QWid
     m_conditionList.append({column, match, std::move(text)});
 }
 
-QLineEdit *StatisticsWindow::addEditCondition(const QString &name, const QString &label, const QString &column,
-                                              TextMatch match)
+QLineEdit *StatisticsWindow::addEditCondition(const QString &name, const QString &label, const QString &column, TextMatch match)
 {
     auto *e = new QLineEdit(m_conditions);
     e->setObjectName(name);

@@ -6,8 +6,8 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Modal.h"
-#include "platform/ToolIcons.h"
 #include "platform/Outcome.h"
+#include "platform/ToolIcons.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -20,6 +20,7 @@
 namespace {
 constexpr int kCode = 110;
 constexpr int kPhone = 110;
+// clang-format off
 constexpr RecordColumn kColumns[] = {
     {"F_code", "客户编号", kCode},   {"F_name", "客户名称", 180},  {"F_type", "客户类型"},     {"F_hangye", "行业类别", 140},
     {"F_laiyuan", "客户来源"},       {"F_country", "国家"},        {"F_province", "省份"},     {"F_city", "城市"},
@@ -27,6 +28,7 @@ constexpr RecordColumn kColumns[] = {
     {"F_homepage", "网址", 140},     {"F_email", "电子信箱", 150}, {"F_good", "主营产品", 140}, {"F_xuqiu", "客户需求", 120},
     {"F_mem", "备注信息", 160},      {"F_empName", "业务员"},
 };
+// clang-format on
 
 QLineEdit *filterBox(QWidget *parent, const char *name, const QString &caption, QHBoxLayout *row)
 {

@@ -35,8 +35,7 @@ bool isDigits(const QString &s)
 // True when `value` is `path` itself or lies below it (case as the server compares).
 bool underPath(const QString &value, const QString &path)
 {
-    return value.compare(path, Qt::CaseInsensitive) == 0
-           || value.startsWith(path + QLatin1Char('\\'), Qt::CaseInsensitive);
+    return value.compare(path, Qt::CaseInsensitive) == 0 || value.startsWith(path + QLatin1Char('\\'), Qt::CaseInsensitive);
 }
 
 // A stored path that could match customers: not empty and not the bare root.

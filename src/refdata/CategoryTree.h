@@ -38,8 +38,8 @@ public:
     explicit CategoryTree(QString treeName, QString connection = {});
 
     static constexpr int kSegment = 3;
-    static constexpr int kMaxNameLength = 100;  // t_treecode.F_name
-    static constexpr int kMaxPathLength = 255;  // F_likecode and t_client.F_hangye
+    static constexpr int kMaxNameLength = 100; // t_treecode.F_name
+    static constexpr int kMaxPathLength = 255; // F_likecode and t_client.F_hangye
     static QString rootCode() { return QStringLiteral("000"); }
     static QString rootPath() { return QStringLiteral("\\\\"); }
     static bool isRootCode(const QString &code) { return code.isEmpty() || code == rootCode(); }
@@ -80,10 +80,10 @@ public:
     // path of its sub-tree rewritten, and the customers that move with it.
     struct RenamePlan
     {
-        Outcome check;                     // Done when it can go ahead; NoChange when nothing would change
-        Outcome confirmation;              // a Confirm when customers move with it, for the operator to agree to first
-        TreeNode node;                     // the node as renamed
-        QVector<TreeNode> rows;            // stored nodes whose name or path change (new values)
+        Outcome check;                         // Done when it can go ahead; NoChange when nothing would change
+        Outcome confirmation;                  // a Confirm when customers move with it, for the operator to agree to first
+        TreeNode node;                         // the node as renamed
+        QVector<TreeNode> rows;                // stored nodes whose name or path change (new values)
         QMap<QString, QString> customerValues; // F_hangye old -> new
         int customers = 0;
     };

@@ -1,8 +1,8 @@
 #include "CodeListEditor.h"
 
 #include "app/TdmData.h"
-#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/DataSet.h"
 
 const QVector<CodeListPage> &CodeListPages()
 {

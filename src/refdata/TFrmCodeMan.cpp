@@ -2,12 +2,12 @@
 
 #include "app/AppConst.h"
 #include "app/TdmData.h"
-#include "platform/ToolIcons.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Outcome.h"
+#include "platform/ToolIcons.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -23,8 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmCodeMan::TFrmCodeMan(QWidget *parent)
-    : QDialog(parent), m_table(new DataSet(this)), m_editor(m_table)
+TFrmCodeMan::TFrmCodeMan(QWidget *parent) : QDialog(parent), m_table(new DataSet(this)), m_editor(m_table)
 {
     setObjectName(QStringLiteral("TFrmCodeMan"));
     setWindowTitle(QStringLiteral("选项设置..."));
@@ -54,8 +53,9 @@ TFrmCodeMan::TFrmCodeMan(QWidget *parent)
     };
     m_actNew = addTool(QStringLiteral("tbNew"), QStringLiteral("新增"), ToolIcons::named(QStringLiteral("document-new")),
                        QKeySequence(Qt::CTRL | Qt::Key_A), &TFrmCodeMan::tbNewClick);
-    m_actEdit = addTool(QStringLiteral("tbEdit"), QStringLiteral("修改"), ToolIcons::named(QStringLiteral("accessories-text-editor")),
-                        QKeySequence(Qt::CTRL | Qt::Key_E), &TFrmCodeMan::tbEditClick);
+    m_actEdit =
+        addTool(QStringLiteral("tbEdit"), QStringLiteral("修改"), ToolIcons::named(QStringLiteral("accessories-text-editor")),
+                QKeySequence(Qt::CTRL | Qt::Key_E), &TFrmCodeMan::tbEditClick);
     m_actDel = addTool(QStringLiteral("tbDel"), QStringLiteral("删除"), ToolIcons::named(QStringLiteral("edit-delete")),
                        QKeySequence(Qt::Key_Delete), &TFrmCodeMan::tbDelClick);
     m_toolBar->addSeparator();
@@ -65,11 +65,11 @@ TFrmCodeMan::TFrmCodeMan(QWidget *parent)
                           &TFrmCodeMan::tbCancelClick);
     m_toolBar->addSeparator();
     m_actPrint = addTool(QStringLiteral("tbPrint"), QStringLiteral("打印"), ToolIcons::print(), {}, &TFrmCodeMan::tbPrintClick);
-    m_actRefresh = addTool(QStringLiteral("tbRefresh"), QStringLiteral("刷新"), ToolIcons::named(QStringLiteral("view-refresh")), {},
-                           &TFrmCodeMan::tbRefreshClick);
+    m_actRefresh = addTool(QStringLiteral("tbRefresh"), QStringLiteral("刷新"), ToolIcons::named(QStringLiteral("view-refresh")),
+                           {}, &TFrmCodeMan::tbRefreshClick);
     m_toolBar->addSeparator();
-    m_actExit = addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), ToolIcons::named(QStringLiteral("application-exit")), {},
-                        &TFrmCodeMan::tbExitClick);
+    m_actExit = addTool(QStringLiteral("tbExit"), QStringLiteral("退出"), ToolIcons::named(QStringLiteral("application-exit")),
+                        {}, &TFrmCodeMan::tbExitClick);
 
     // The pages are buttons in rows above the one grid they share.
     m_pages = new QWidget(this);

@@ -31,8 +31,7 @@ QTreeWidgetItem *findCode(QTreeWidgetItem *top, const QString &code)
 }
 } // namespace
 
-TFrmTreeCodeMan::TFrmTreeCodeMan(int mode, QWidget *parent)
-    : QDialog(parent), m_mode(mode), m_categories(IndustryTreeName())
+TFrmTreeCodeMan::TFrmTreeCodeMan(int mode, QWidget *parent) : QDialog(parent), m_mode(mode), m_categories(IndustryTreeName())
 {
     setObjectName(QStringLiteral("TFrmTreeCodeMan"));
     setWindowTitle(QStringLiteral("客户行业类别资料"));
@@ -48,7 +47,8 @@ TFrmTreeCodeMan::TFrmTreeCodeMan(int mode, QWidget *parent)
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setIconSize(QSize(16, 16));
 
-    m_hint = new QLabel(QStringLiteral("    增加节点，需先在左边框里选中节点（选中的节点显示为蓝色），然后才能选择增加同级节点或子节点"), this);
+    m_hint = new QLabel(
+        QStringLiteral("    增加节点，需先在左边框里选中节点（选中的节点显示为蓝色），然后才能选择增加同级节点或子节点"), this);
     m_hint->setObjectName(QStringLiteral("Label1"));
     m_hint->setWordWrap(true);
 
@@ -84,8 +84,10 @@ TFrmTreeCodeMan::TFrmTreeCodeMan(int mode, QWidget *parent)
     };
     makeAction(QStringLiteral("N1"), QStringLiteral("添加同类(&A)"), {}, &TFrmTreeCodeMan::btnAddClick);
     makeAction(QStringLiteral("N2"), QStringLiteral("添加子类(&C)"), {}, &TFrmTreeCodeMan::btnAddChildClick);
-    makeAction(QStringLiteral("N3"), QStringLiteral("删除(包含子类)"), QKeySequence(Qt::Key_Delete), &TFrmTreeCodeMan::btnDeleteClick);
-    makeAction(QStringLiteral("N4"), QStringLiteral("修    改(&E)"), QKeySequence(Qt::CTRL | Qt::Key_S), &TFrmTreeCodeMan::Button1Click);
+    makeAction(QStringLiteral("N3"), QStringLiteral("删除(包含子类)"), QKeySequence(Qt::Key_Delete),
+               &TFrmTreeCodeMan::btnDeleteClick);
+    makeAction(QStringLiteral("N4"), QStringLiteral("修    改(&E)"), QKeySequence(Qt::CTRL | Qt::Key_S),
+               &TFrmTreeCodeMan::Button1Click);
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (QTreeWidgetItem *item = m_tree->itemAt(pos))
             m_tree->setCurrentItem(item);
@@ -203,9 +205,8 @@ void TFrmTreeCodeMan::addNode(bool child)
     const QString parentCode = child ? code : code.left(code.size() - CategoryTree::kSegment);
     const QString title = QStringLiteral("添加 ") + node.code + QLatin1Char(' ') + node.name
                           + (child ? QStringLiteral(" 子类") : QStringLiteral(" 同类"));
-    const QString caption = TDlgCategoryCaption::ask(this, title, QString(), [this, parentCode](const QString &c) {
-        return m_categories.checkCaption(parentCode, c);
-    });
+    const QString caption = TDlgCategoryCaption::ask(
+        this, title, QString(), [this, parentCode](const QString &c) { return m_categories.checkCaption(parentCode, c); });
     if (caption.isEmpty())
         return;
     const TreeChange r = child ? m_categories.addChild(code, caption) : m_categories.addSibling(code, caption);

@@ -23,9 +23,10 @@ void registerFamilies()
     const QStringList cjk = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
                              QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
                              QStringLiteral("AR PL UMing CN")};
-    for (const char *name : {"宋体", "SimSun", "新宋体", "NSimSun", "黑体", "SimHei", "微软雅黑", "Microsoft YaHei", "楷体",
-                             "楷体_GB2312", "KaiTi", "仿宋", "仿宋_GB2312", "FangSong", "隶书", "幼圆", "Arial", "Tahoma",
-                             "Times New Roman", "Courier New", "MS Sans Serif"})
+    for (const char *name :
+         {"宋体",  "SimSun",      "新宋体",          "NSimSun",     "黑体",         "SimHei",   "微软雅黑", "Microsoft YaHei",
+          "楷体",  "楷体_GB2312", "KaiTi",           "仿宋",        "仿宋_GB2312",  "FangSong", "隶书",     "幼圆",
+          "Arial", "Tahoma",      "Times New Roman", "Courier New", "MS Sans Serif"})
         QFont::insertSubstitutions(QString::fromUtf8(name), cjk);
 }
 
@@ -151,7 +152,8 @@ void PreparedReport::paintPage(QPainter &p, int page, double dotsPerMm) const
                 QRectF target = r;
                 if (it.flags & 2) { // keep the picture's proportions
                     const QSizeF s = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                    target = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(), s.height());
+                    target =
+                        QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(), s.height());
                 }
                 p.drawImage(target, img);
             }

@@ -22,12 +22,12 @@ enum class ItemBand : quint8 { Title, PageHeader, Header, Row, Footer, GroupHead
 
 struct Style
 {
-    QString font;       // "family,size[,b][,i]"
-    quint16 align = 0;  // Qt::Alignment
-    quint8 frame = 0;   // 1 left, 2 top, 4 right, 8 bottom
+    QString font;      // "family,size[,b][,i]"
+    quint16 align = 0; // Qt::Alignment
+    quint8 frame = 0;  // 1 left, 2 top, 4 right, 8 bottom
     double frameWidth = 0.2;
     QRgb frameColor = 0xff000000;
-    QRgb fill = 0;      // 0: none
+    QRgb fill = 0; // 0: none
     QRgb color = 0xff000000;
     bool operator==(const Style &) const = default;
 };
@@ -37,12 +37,12 @@ struct Item
     enum Kind : quint8 { Text, Line, Picture, Check };
     Kind kind = Text;
     ItemBand band = ItemBand::Row;
-    quint8 flags = 0;   // Text: 1 deferred (holes on TotalPages); Check: 1 checked
+    quint8 flags = 0; // Text: 1 deferred (holes on TotalPages); Check: 1 checked
     quint16 style = 0;
-    qint32 row = -1;    // serial of the band printed, the same for one printed row
+    qint32 row = -1; // serial of the band printed, the same for one printed row
     qint32 picture = -1;
-    QRectF rect;        // mm from the paper's top left; Line: from topLeft to bottomRight
-    QString text;       // lines joined by '\n'; deferred: a template with [TotalPages] holes
+    QRectF rect;  // mm from the paper's top left; Line: from topLeft to bottomRight
+    QString text; // lines joined by '\n'; deferred: a template with [TotalPages] holes
 };
 
 struct PreparedPage

@@ -29,15 +29,24 @@ constexpr double kPadY = 0.3; // mm above and below the lines of a text that gro
 ItemBand itemBand(BandKind k)
 {
     switch (k) {
-    case BandKind::ReportTitle: return ItemBand::Title;
-    case BandKind::PageHeader: return ItemBand::PageHeader;
-    case BandKind::PageFooter: return ItemBand::PageFooter;
-    case BandKind::Summary: return ItemBand::Summary;
-    case BandKind::Header: return ItemBand::Header;
-    case BandKind::Row: return ItemBand::Row;
-    case BandKind::Footer: return ItemBand::Footer;
-    case BandKind::GroupHeader: return ItemBand::GroupHeader;
-    case BandKind::GroupFooter: return ItemBand::GroupFooter;
+    case BandKind::ReportTitle:
+        return ItemBand::Title;
+    case BandKind::PageHeader:
+        return ItemBand::PageHeader;
+    case BandKind::PageFooter:
+        return ItemBand::PageFooter;
+    case BandKind::Summary:
+        return ItemBand::Summary;
+    case BandKind::Header:
+        return ItemBand::Header;
+    case BandKind::Row:
+        return ItemBand::Row;
+    case BandKind::Footer:
+        return ItemBand::Footer;
+    case BandKind::GroupHeader:
+        return ItemBand::GroupHeader;
+    case BandKind::GroupFooter:
+        return ItemBand::GroupFooter;
     }
     return ItemBand::Row;
 }
@@ -164,7 +173,8 @@ public:
         if (!m_unknown.isEmpty()) {
             QStringList names(m_unknown.begin(), m_unknown.end());
             names.sort();
-            m_out.warnings.prepend(QStringLiteral("报表模板中有无法识别的名称，已按空白打印：%1").arg(names.join(QStringLiteral("、"))));
+            m_out.warnings.prepend(
+                QStringLiteral("报表模板中有无法识别的名称，已按空白打印：%1").arg(names.join(QStringLiteral("、"))));
         }
         return std::move(m_out);
     }
@@ -313,7 +323,8 @@ private:
         std::function<void(const Data &)> look = [&](const Data &d) {
             if (found)
                 return;
-            if ((byName && d.name.compare(wanted, Qt::CaseInsensitive) == 0) || d.dataset.compare(wanted, Qt::CaseInsensitive) == 0) {
+            if ((byName && d.name.compare(wanted, Qt::CaseInsensitive) == 0)
+                || d.dataset.compare(wanted, Qt::CaseInsensitive) == 0) {
                 found = &d;
                 return;
             }
@@ -378,7 +389,8 @@ private:
 
     // ------------------------------------------------------------ texts
 
-    QStringList wrapText(const QString &text, const QFont &font, const QFontMetricsF &fm, double widthUnits, QTextOption::WrapMode mode)
+    QStringList wrapText(const QString &text, const QFont &font, const QFontMetricsF &fm, double widthUnits,
+                         QTextOption::WrapMode mode)
     {
         QStringList out;
         for (const QString &par : text.split(QLatin1Char('\n'))) {
@@ -444,7 +456,8 @@ private:
                         v = co.text.evaluate(*this);
                     }
                     const QString t = v.toString().trimmed().toLower();
-                    if (v.typeId() == QMetaType::Bool ? v.toBool() : (!t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false")))
+                    if (v.typeId() == QMetaType::Bool ? v.toBool()
+                                                      : (!t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false")))
                         it.flags |= 1;
                 }
                 break;

@@ -24,7 +24,7 @@ struct PrepareOptions
 {
     Resolver resolver;
     ChartPainter chart;
-    QString pictureDir;                   // where relative picture names are looked for
+    QString pictureDir;                       // where relative picture names are looked for
     const std::atomic_bool *cancel = nullptr; // looked at before each row
 };
 

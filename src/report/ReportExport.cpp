@@ -1,7 +1,7 @@
 #include "ReportExport.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QPageSize>
@@ -30,7 +30,8 @@ bool isDataBand(ItemBand b) { return b != ItemBand::PageHeader && b != ItemBand:
 
 QString csvField(const QString &s)
 {
-    if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+    if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
+        && !s.contains(QLatin1Char('\r')))
         return s;
     QString q = s;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -61,12 +62,14 @@ bool wide(QChar c) { return c.unicode() >= 0x1100 && (c.unicode() < 0x2000 || c.
 
 bool formatOfFile(const QString &path, ExportFormat *format)
 {
+    // clang-format off
     static const QMap<QString, ExportFormat> suffixes = {
         {QStringLiteral("pdf"), ExportFormat::Pdf},   {QStringLiteral("png"), ExportFormat::Png},
         {QStringLiteral("jpg"), ExportFormat::Jpeg},  {QStringLiteral("jpeg"), ExportFormat::Jpeg},
         {QStringLiteral("csv"), ExportFormat::Csv},   {QStringLiteral("html"), ExportFormat::Html},
         {QStringLiteral("htm"), ExportFormat::Html},  {QStringLiteral("xml"), ExportFormat::Xml},
         {QStringLiteral("rtf"), ExportFormat::Rtf},   {QStringLiteral("txt"), ExportFormat::Text}};
+    // clang-format on
     const auto it = suffixes.constFind(QFileInfo(path).suffix().toLower());
     if (it == suffixes.constEnd())
         return false;
@@ -83,14 +86,22 @@ QString exportFilters()
 bool exportReport(const PreparedReport &report, ExportFormat format, const QString &path, QString *error)
 {
     switch (format) {
-    case ExportFormat::Pdf: return writePdf(report, path, error);
-    case ExportFormat::Png: return writeImages(report, path, "PNG", 150, nullptr, error);
-    case ExportFormat::Jpeg: return writeImages(report, path, "JPG", 150, nullptr, error);
-    case ExportFormat::Csv: return writeFile(path, toCsv(report), error);
-    case ExportFormat::Html: return writeFile(path, toHtml(report), error);
-    case ExportFormat::Xml: return writeFile(path, toXml(report), error);
-    case ExportFormat::Rtf: return writeFile(path, toRtf(report), error);
-    case ExportFormat::Text: return writeFile(path, toText(report), error);
+    case ExportFormat::Pdf:
+        return writePdf(report, path, error);
+    case ExportFormat::Png:
+        return writeImages(report, path, "PNG", 150, nullptr, error);
+    case ExportFormat::Jpeg:
+        return writeImages(report, path, "JPG", 150, nullptr, error);
+    case ExportFormat::Csv:
+        return writeFile(path, toCsv(report), error);
+    case ExportFormat::Html:
+        return writeFile(path, toHtml(report), error);
+    case ExportFormat::Xml:
+        return writeFile(path, toXml(report), error);
+    case ExportFormat::Rtf:
+        return writeFile(path, toRtf(report), error);
+    case ExportFormat::Text:
+        return writeFile(path, toText(report), error);
     }
     return false;
 }
@@ -107,8 +118,9 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error)
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const auto pageSize = [&](int n) {
             const PreparedPage &pg = report.pages.at(n);
-            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pg.width, pg.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            writer.setPageLayout(
+                QPageLayout(QPageSize(QSizeF(pg.width, pg.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         };
         if (report.pageCount() > 0)
             pageSize(0);
@@ -137,13 +149,15 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error)
     return true;
 }
 
-bool writeImages(const PreparedReport &report, const QString &path, const char *format, double dpi, QStringList *written, QString *error)
+bool writeImages(const PreparedReport &report, const QString &path, const char *format, double dpi, QStringList *written,
+                 QString *error)
 {
     const QFileInfo fi(path);
     for (int n = 0; n < report.pageCount(); ++n) {
-        const QString file = report.pageCount() == 1
-                                 ? path
-                                 : fi.dir().filePath(QStringLiteral("%1_%2.%3").arg(fi.completeBaseName()).arg(n + 1).arg(fi.suffix()));
+        const QString file =
+            report.pageCount() == 1
+                ? path
+                : fi.dir().filePath(QStringLiteral("%1_%2.%3").arg(fi.completeBaseName()).arg(n + 1).arg(fi.suffix()));
         if (!report.pageImage(n, dpi).save(file, format, 90)) {
             if (error)
                 *error = QStringLiteral("无法写入文件 %1").arg(file);

@@ -18,14 +18,14 @@ bool exportReport(const PreparedReport &report, ExportFormat format, const QStri
 bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr);
 // One picture per page: NAME.png for one page, NAME_1.png ... for several.
 // The files written are given back in *written.
-bool writeImages(const PreparedReport &report, const QString &path, const char *format, double dpi, QStringList *written = nullptr,
-                 QString *error = nullptr);
+bool writeImages(const PreparedReport &report, const QString &path, const char *format, double dpi,
+                 QStringList *written = nullptr, QString *error = nullptr);
 
 // The rows a report printed, cell texts in the order of their columns: the
 // data bands (their headers, rows, footers, groups and the summary); page
 // headers and footers left out.
 QVector<QStringList> printedRows(const PreparedReport &report);
-QByteArray toCsv(const PreparedReport &report);  // ";", RFC 4180 quoting, UTF-8 with BOM
+QByteArray toCsv(const PreparedReport &report); // ";", RFC 4180 quoting, UTF-8 with BOM
 QByteArray toHtml(const PreparedReport &report);
 QByteArray toXml(const PreparedReport &report);
 QByteArray toRtf(const PreparedReport &report);

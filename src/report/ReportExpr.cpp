@@ -73,7 +73,8 @@ public:
         }
         if (c.isLetter() || c == QLatin1Char('_') || c.unicode() > 0x7f) {
             int j = m_i;
-            while (j < m_s.size() && (m_s.at(j).isLetterOrNumber() || m_s.at(j) == QLatin1Char('_') || m_s.at(j).unicode() > 0x7f))
+            while (j < m_s.size()
+                   && (m_s.at(j).isLetterOrNumber() || m_s.at(j) == QLatin1Char('_') || m_s.at(j).unicode() > 0x7f))
                 ++j;
             t.kind = Token::Ident;
             t.text = m_s.mid(m_i, j - m_i);
@@ -174,7 +175,10 @@ private:
 
     void advance() { m_tok = m_lex.next(); }
     bool isOp(const char *op) const { return m_tok.kind == Token::Op && m_tok.text == QLatin1String(op); }
-    bool isWord(const char *w) const { return m_tok.kind == Token::Ident && m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+    bool isWord(const char *w) const
+    {
+        return m_tok.kind == Token::Ident && m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
     NodePtr fail(const QString &message)
     {
         if (m_error.message.isEmpty())
@@ -511,10 +515,7 @@ std::optional<QDateTime> asDateTime(const QVariant &v)
 
 // ------------------------------------------------------------------ public
 
-NodePtr parseExpression(const QString &source, ParseError *error)
-{
-    return Parser(source, 0).parse(error);
-}
+NodePtr parseExpression(const QString &source, ParseError *error) { return Parser(source, 0).parse(error); }
 
 bool references(const NodePtr &node, const QString &identifier)
 {
@@ -673,9 +674,9 @@ QString formatValue(const QVariant &value, const QString &format, bool hideZero)
         const auto dt = asDateTime(value);
         if (!dt)
             return value.toString();
-        const QString pattern = arg.isEmpty() ? (kind == QLatin1String("date") ? QStringLiteral("yyyy-MM-dd")
-                                                                                : QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                              : arg;
+        const QString pattern =
+            arg.isEmpty() ? (kind == QLatin1String("date") ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                          : arg;
         return dt->toString(pattern);
     }
     if (kind == QLatin1String("bool")) {

@@ -23,14 +23,14 @@ struct Node
 {
     enum Kind { Number, String, Field, Ident, Call, Aggregate, Unary, Binary };
     Kind kind = Number;
-    QVariant value;      // Number, String
-    QString dataset;     // Field; Aggregate: the data band named, if any
-    QString name;        // Field: field; Ident; Call and Aggregate: upper-cased function; Unary/Binary: (first) operator
+    QVariant value;  // Number, String
+    QString dataset; // Field; Aggregate: the data band named, if any
+    QString name;    // Field: field; Ident; Call and Aggregate: upper-cased function; Unary/Binary: (first) operator
     std::vector<std::shared_ptr<Node>> args;
     // Binary: a run of operators of one precedence, taken from the left:
     // args[0] ops[0] args[1] ops[1] args[2] ...
     QStringList ops;
-    int id = -1;         // Aggregate: its number in the report, set by the layout
+    int id = -1; // Aggregate: its number in the report, set by the layout
 };
 using NodePtr = std::shared_ptr<Node>;
 
@@ -79,7 +79,7 @@ bool references(const NodePtr &node, const QString &identifier);
 struct ParseError
 {
     QString message;
-    int position = -1; // in the whole text
+    int position = -1;    // in the whole text
     bool tooDeep = false; // refused for nesting deeper than kMaxExpressionDepth
 };
 

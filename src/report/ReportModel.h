@@ -24,18 +24,18 @@ struct Object
     // text: the text with [expr] holes; picture: a file name or [expr];
     // check box: an expression that is true or false; chart: its title
     QString text;
-    QString font;        // "family,size[,b][,i]"; empty: the page's font
-    QString align;       // "left|center|right|justify[,top|middle|bottom]"
-    QString frame;       // "", "all", or sides "l,t,r,b"
-    double frameWidth = 0.2; // mm
-    QString frameColor;  // "#rrggbb"; empty: black
-    QString fill;        // background "#rrggbb"; empty: none
-    QString color;       // text colour; empty: black
-    QString wrap;        // word (default), anywhere, none
+    QString font;               // "family,size[,b][,i]"; empty: the page's font
+    QString align;              // "left|center|right|justify[,top|middle|bottom]"
+    QString frame;              // "", "all", or sides "l,t,r,b"
+    double frameWidth = 0.2;    // mm
+    QString frameColor;         // "#rrggbb"; empty: black
+    QString fill;               // background "#rrggbb"; empty: none
+    QString color;              // text colour; empty: black
+    QString wrap;               // word (default), anywhere, none
     bool stretch = false;       // grows with its text
     bool stretchToBand = false; // as tall as its band
     bool hideZero = false;
-    QString format;      // number:N, fixed:N, date:..., datetime:..., bool:是|否
+    QString format; // number:N, fixed:N, date:..., datetime:..., bool:是|否
     Extra extra;
 
     bool operator==(const Object &) const = default;
@@ -78,8 +78,8 @@ struct Data
     bool printIfEmpty = false;
     bool startNewPage = false; // each row of it begins a page
     bool keepTogether = false;
-    int columns = 1;        // rows side by side across the page (labels)
-    double columnGap = 0;   // mm between two columns
+    int columns = 1;      // rows side by side across the page (labels)
+    double columnGap = 0; // mm between two columns
     std::optional<Band> header, row, footer;
     QList<Group> groups;
     QList<Data> children; // printed after each row

@@ -33,11 +33,16 @@ void readAttributes(const QXmlStreamAttributes &attrs, Extra *extra, Setter set)
 const char *objectTag(ObjectKind k)
 {
     switch (k) {
-    case ObjectKind::Text: return "text";
-    case ObjectKind::Line: return "line";
-    case ObjectKind::Picture: return "picture";
-    case ObjectKind::CheckBox: return "checkbox";
-    case ObjectKind::Chart: return "chart";
+    case ObjectKind::Text:
+        return "text";
+    case ObjectKind::Line:
+        return "line";
+    case ObjectKind::Picture:
+        return "picture";
+    case ObjectKind::CheckBox:
+        return "checkbox";
+    case ObjectKind::Chart:
+        return "chart";
     }
     return "text";
 }
@@ -365,9 +370,9 @@ private:
         if (p.landscape)
             m_xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("landscape"));
         if (p.marginLeft != 10 || p.marginTop != 10 || p.marginRight != 10 || p.marginBottom != 10)
-            m_xml.writeAttribute(QStringLiteral("margins"), QStringList{num(p.marginLeft), num(p.marginTop), num(p.marginRight),
-                                                                        num(p.marginBottom)}
-                                                                .join(QLatin1Char(' ')));
+            m_xml.writeAttribute(
+                QStringLiteral("margins"),
+                QStringList{num(p.marginLeft), num(p.marginTop), num(p.marginRight), num(p.marginBottom)}.join(QLatin1Char(' ')));
         attr("font", p.font, QStringLiteral("宋体,10.5"));
         extra(p.extra);
         band("reportTitle", p.reportTitle);
@@ -467,7 +472,8 @@ LoadResult parse(const QByteArray &xml, Report *report, const QString &fileName)
             result.message = QStringLiteral("不是本程序的报表模板文件：%1").arg(name);
         } else {
             result.status = LoadStatus::Broken;
-            result.message = QStringLiteral("报表模板文件已损坏：%1（第 %2 行：%3）").arg(name).arg(reader.line()).arg(reader.error());
+            result.message =
+                QStringLiteral("报表模板文件已损坏：%1（第 %2 行：%3）").arg(name).arg(reader.line()).arg(reader.error());
         }
     }
     return result;
@@ -509,7 +515,8 @@ bool paperSize(const QString &paper, double *width, double *height)
     {
         const char *name;
         double w, h;
-    } sizes[] = {{"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210}, {"B5", 176, 250}, {"letter", 215.9, 279.4}, {"DL", 110, 220}};
+    } sizes[] = {{"A3", 297, 420}, {"A4", 210, 297},         {"A5", 148, 210},
+                 {"B5", 176, 250}, {"letter", 215.9, 279.4}, {"DL", 110, 220}};
     for (const auto &s : sizes)
         if (paper.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0) {
             *width = s.w;
@@ -583,9 +590,9 @@ void collect(Data &d, QList<Object *> *out)
 
 bool Data::operator==(const Data &o) const
 {
-    return name == o.name && dataset == o.dataset && relation == o.relation && rowsPerPage == o.rowsPerPage && padRows == o.padRows
-           && printIfEmpty == o.printIfEmpty && startNewPage == o.startNewPage && keepTogether == o.keepTogether && columns == o.columns
-           && columnGap == o.columnGap && header == o.header
+    return name == o.name && dataset == o.dataset && relation == o.relation && rowsPerPage == o.rowsPerPage
+           && padRows == o.padRows && printIfEmpty == o.printIfEmpty && startNewPage == o.startNewPage
+           && keepTogether == o.keepTogether && columns == o.columns && columnGap == o.columnGap && header == o.header
            && row == o.row && footer == o.footer && groups == o.groups && children == o.children && extra == o.extra;
 }
 

@@ -14,8 +14,8 @@ class QListWidget;
 // 303..312 and the report manager's list.
 struct CustomerReport
 {
-    QString caption;   // "当前客户详细报表"
-    QString code;      // "303"
+    QString caption; // "当前客户详细报表"
+    QString code;    // "303"
     QString templateName;
 };
 const QList<CustomerReport> &customerReports();

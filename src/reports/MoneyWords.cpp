@@ -12,7 +12,8 @@ QString MoneyMinToBig(double amount)
     const bool negative = amount < 0;
     // to the fen as the amount was typed: 12.345 is 12.35 although its binary
     // value lies a hair below; halves away from zero
-    const QString typed = QString::number(std::fabs(amount), 'f', 15 - int(std::floor(std::log10(std::max(std::fabs(amount), 1.0)))) - 1);
+    const QString typed =
+        QString::number(std::fabs(amount), 'f', 15 - int(std::floor(std::log10(std::max(std::fabs(amount), 1.0)))) - 1);
     const int point = int(typed.indexOf(QLatin1Char('.')));
     qint64 fen = (point < 0 ? typed : typed.left(point)).toLongLong() * 100;
     if (point >= 0) {

@@ -110,10 +110,7 @@ static Rpt::PreparedReport prepareReport(const Rpt::Report &report, const Report
     return Rpt::prepare(report, b.sources, options);
 }
 
-Rpt::PreparedReport prepare(const ReportJob &job, QString *problem)
-{
-    return prepareReport(loadTemplate(job, problem), job);
-}
+Rpt::PreparedReport prepare(const ReportJob &job, QString *problem) { return prepareReport(loadTemplate(job, problem), job); }
 
 void preview(const ReportJob &job, QWidget *parent)
 {
@@ -165,7 +162,7 @@ bool design(const ReportJob &job, QWidget *parent)
         execModal(&window);
     };
     return ReportDesigner::design(templatePath(job.templateName), b.sources, previewDesign,
-                                       parent ? parent : Messages::mainWindow());
+                                  parent ? parent : Messages::mainWindow());
 }
 
 QString dateRangeCaption(const QString &fromText, const QString &toText)

@@ -15,12 +15,12 @@ class QWidget;
 // only this; the engine, the preview and the designer lie behind it.
 struct ReportJob
 {
-    QString templateName;                       // "frGoodSet.fr3"
-    QMap<QString, const DataSet *> datasets;    // "frxDM" -> the window's list query
+    QString templateName;                                       // "frGoodSet.fr3"
+    QMap<QString, const DataSet *> datasets;                    // "frxDM" -> the window's list query
     std::vector<std::shared_ptr<Rpt::DataSource>> extraSources; // made by the caller
-    QMap<QString, QString> sourceNames;         // name -> index in extraSources, as text
-    QMap<QString, QString> filledObjects;       // "MemoDate" -> its text
-    Rpt::Resolver resolver;                     // the window's own variables and functions
+    QMap<QString, QString> sourceNames;                         // name -> index in extraSources, as text
+    QMap<QString, QString> filledObjects;                       // "MemoDate" -> its text
+    Rpt::Resolver resolver;                                     // the window's own variables and functions
     Rpt::ChartPainter chart;
 
     void bind(const QString &name, const DataSet *ds) { datasets.insert(name, ds); }

@@ -7,8 +7,8 @@
 #include "app/AppMessages.h"
 #include "app/AppState.h"
 #include "platform/Config.h"
-#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/DataSet.h"
 #include "records/RecordCatalogue.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
@@ -168,7 +168,8 @@ bool bindList(const Options &o, const TemplateQuery &q, Bound *b, QString *error
     if (q.fills(QStringLiteral("Memo34")))
         b->job.filledObjects.insert(QStringLiteral("Memo34"), appState().CompanyName);
     if (q.fills(QStringLiteral("Memo1"))) {
-        b->job.filledObjects.insert(QStringLiteral("Memo1"), TemplateQueries::statisticsTitle(TemplateQueries::defaultClassification()));
+        b->job.filledObjects.insert(QStringLiteral("Memo1"),
+                                    TemplateQueries::statisticsTitle(TemplateQueries::defaultClassification()));
         b->job.filledObjects.insert(QStringLiteral("Memo2"), TemplateQueries::defaultClassification());
     }
     if (q.hasDetail()) {
@@ -181,15 +182,14 @@ bool bindList(const Options &o, const TemplateQuery &q, Bound *b, QString *error
 
 QString usage()
 {
-    return QStringLiteral(
-        "用法：Qelreport 报表模板 输出文件 [选项]\n"
-        "  报表模板                    Qr 文件夹中的模板名称，如 frGoodSet 或 frGoodSet.fr3\n"
-        "  输出文件                    .pdf、.png、.jpg、.csv、.html、.xml、.rtf 或 .txt\n"
-        "  --customer 编号             客户报表（frClt...）的当前客户，默认第一个客户\n"
-        "  --from yyyy-MM-dd           列表和统计报表的起始日期\n"
-        "  --to yyyy-MM-dd             列表和统计报表的截止日期\n"
-        "  --date yyyy-MM-dd           销售出库单（frXiaoshouOutDept...）打印这一天的单据，默认今天\n"
-        "数据库为本程序旁 Config.ini 中 [DBconn] 所指定的数据库。\n");
+    return QStringLiteral("用法：Qelreport 报表模板 输出文件 [选项]\n"
+                          "  报表模板                    Qr 文件夹中的模板名称，如 frGoodSet 或 frGoodSet.fr3\n"
+                          "  输出文件                    .pdf、.png、.jpg、.csv、.html、.xml、.rtf 或 .txt\n"
+                          "  --customer 编号             客户报表（frClt...）的当前客户，默认第一个客户\n"
+                          "  --from yyyy-MM-dd           列表和统计报表的起始日期\n"
+                          "  --to yyyy-MM-dd             列表和统计报表的截止日期\n"
+                          "  --date yyyy-MM-dd           销售出库单（frXiaoshouOutDept...）打印这一天的单据，默认今天\n"
+                          "数据库为本程序旁 Config.ini 中 [DBconn] 所指定的数据库。\n");
 }
 
 bool parse(const QStringList &args, Options *options, bool *help, QString *error)
@@ -257,7 +257,8 @@ bool parse(const QStringList &args, Options *options, bool *help, QString *error
     o.output = plain.at(1);
     Rpt::ExportFormat format;
     if (!Rpt::formatOfFile(o.output, &format)) {
-        *error = QStringLiteral("不能识别输出文件的类型：%1（可用 .pdf、.png、.jpg、.csv、.html、.xml、.rtf、.txt）").arg(o.output);
+        *error =
+            QStringLiteral("不能识别输出文件的类型：%1（可用 .pdf、.png、.jpg、.csv、.html、.xml、.rtf、.txt）").arg(o.output);
         return false;
     }
     if (o.dates.fromChecked && o.dates.toChecked && o.dates.from > o.dates.to) {

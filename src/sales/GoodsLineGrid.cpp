@@ -2,9 +2,9 @@
 
 #include "TDlgGoodXz.h"
 #include "app/AppMessages.h"
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/Messages.h"
 
 #include <QApplication>

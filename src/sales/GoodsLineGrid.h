@@ -20,10 +20,10 @@ class GoodsLineGrid : public QObject
 public:
     struct Options
     {
-        int pickerMode = 0;                   // the goods picker's mode (Goods::LineMode)
+        int pickerMode = 0;                              // the goods picker's mode (Goods::LineMode)
         QString afterLookup = QStringLiteral("F_price"); // where a looked-up code sends the focus
-        bool newLineAfterPrice = false;       // Enter on 单价 starts the next line
-        bool negativeInRed = false;           // a line of negative quantity in red
+        bool newLineAfterPrice = false;                  // Enter on 单价 starts the next line
+        bool negativeInRed = false;                      // a line of negative quantity in red
         // columns the operator never types: the picker or the look-up fills them
         QStringList lockedFields = {QStringLiteral("F_GDname"), QStringLiteral("F_type"), QStringLiteral("F_spec"),
                                     QStringLiteral("F_unit")};

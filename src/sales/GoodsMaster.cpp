@@ -1,10 +1,10 @@
 #include "GoodsMaster.h"
 
 #include "app/CodeNumbering.h"
-#include "records/RecordListQuery.h"
 #include "app/GoodsCodes.h"
-#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/DataSet.h"
+#include "records/RecordListQuery.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -125,11 +125,13 @@ bool appendLine(DataSet *lines, int mode, const QVariantMap &goods, QString *err
     if (!lines->append())
         return fail(lines->lastError().isEmpty() ? QStringLiteral("列表不能添加新行") : lines->lastError());
     const double price = g("F_price").toDouble();
+    // clang-format off
     QList<QPair<const char *, QVariant>> values = {
         {"F_GDcode", g("F_code")}, {"F_GDname", g("F_name")}, {"F_type", g("F_type")},
         {"F_spec", g("F_spec")},   {"F_unit", g("F_unit")},
         {"F_price", mode == SalesRecordLines ? price : fourDecimals(price)},
     };
+    // clang-format on
     if (mode != CustomerProducts) {
         const double p = mode == SalesRecordLines ? price : fourDecimals(price);
         values += {{"F_rate", 1}, {"F_amount", 1}, {"F_totalPrice", p}};

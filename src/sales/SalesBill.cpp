@@ -3,8 +3,8 @@
 #include "app/AppMessages.h"
 #include "app/CodeNumbering.h"
 #include "app/CustomerNumbers.h"
-#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/DataSet.h"
 #include "platform/SqlDialect.h"
 
 #include <QSqlError>
@@ -58,9 +58,9 @@ constexpr RecordField kLineFields[] = {
 
 // What tells another workstation's change of a bill: its header as the
 // windows write it, and every stored column of its lines.
-constexpr const char *kHeaderColumns[] = {"F_cltID",     "F_code",    "F_OLDcode",   "F_FHemp",      "F_FHdate",
-                                          "F_SHemp",     "F_SHdate",  "F_SHaddress", "F_SHphone",    "F_FHfilePath",
-                                          "F_memo1",     "F_operName", "F_totalPrice"};
+constexpr const char *kHeaderColumns[] = {"F_cltID", "F_code",     "F_OLDcode",   "F_FHemp",   "F_FHdate",
+                                          "F_SHemp", "F_SHdate",   "F_SHaddress", "F_SHphone", "F_FHfilePath",
+                                          "F_memo1", "F_operName", "F_totalPrice"};
 constexpr const char *kLineColumns[] = {"F_GDcode", "F_GDname", "F_type",   "F_spec",       "F_unit",
                                         "F_rate",   "F_price",  "F_amount", "F_totalPrice", "F_memo1"};
 
@@ -92,10 +92,7 @@ void keepLineAmounts(DataSet *lines)
     });
 }
 
-QString codesUsedUpMessage()
-{
-    return QStringLiteral("今天的销售单号已经用完（每天最多 999 张销售单），不能再新增销售单！");
-}
+QString codesUsedUpMessage() { return QStringLiteral("今天的销售单号已经用完（每天最多 999 张销售单），不能再新增销售单！"); }
 
 std::span<const RecordField> lineFields() { return kLineFields; }
 
@@ -109,9 +106,11 @@ QString nextCode(const QSqlDatabase &db, const QDate &day, QString *error)
     QString last;
     for (const char *table : {"t_XSrec", "t_XSdetail"}) {
         QVariant top;
-        if (!Sql::scalar(db, QStringLiteral("select max(F_code) from %1 where F_code >= :low and F_code <= :high").arg(QLatin1String(table)),
-                         {{QStringLiteral("low"), head + QStringLiteral("000")}, {QStringLiteral("high"), head + QStringLiteral("999")}},
-                         &top, &why)) {
+        if (!Sql::scalar(
+                db,
+                QStringLiteral("select max(F_code) from %1 where F_code >= :low and F_code <= :high").arg(QLatin1String(table)),
+                {{QStringLiteral("low"), head + QStringLiteral("000")}, {QStringLiteral("high"), head + QStringLiteral("999")}},
+                &top, &why)) {
             if (error)
                 *error = Msg::OperationFailed() + QLatin1Char('\n') + why;
             return QString();
@@ -137,8 +136,8 @@ bool remove(const QSqlDatabase &db, qint64 id, const QString &code, QString *err
         return false;
     }
     QVariant same;
-    bool ok = Sql::scalar(db, QStringLiteral("select count(*) from t_XSrec where F_code = :c"), {{QStringLiteral("c"), code}}, &same,
-                          error);
+    bool ok = Sql::scalar(db, QStringLiteral("select count(*) from t_XSrec where F_code = :c"), {{QStringLiteral("c"), code}},
+                          &same, error);
     // lines belong to a bill number; when another bill shares it, they stay with that bill
     if (ok && same.toInt() <= 1)
         ok = Sql::execOn(db, QStringLiteral("delete from t_XSdetail where F_code = :c"), {{QStringLiteral("c"), code}}, error);
@@ -196,7 +195,8 @@ void SalesBillEditor::rememberBill(qint64 id, const QVariantMap &row)
 std::optional<Outcome> SalesBillEditor::check(QVariantMap &fields, const QStringList &)
 {
     if (m_checks == Checks::Customer) {
-        if (fields.value(QStringLiteral("F_CLTname")).toString().trimmed().isEmpty() || fields.value(QStringLiteral("F_cltID")).toInt() <= 0)
+        if (fields.value(QStringLiteral("F_CLTname")).toString().trimmed().isEmpty()
+            || fields.value(QStringLiteral("F_cltID")).toInt() <= 0)
             return Outcome::invalid(QStringLiteral("销售客户不能为空！"), QStringLiteral("F_CLTname"));
     } else {
         if (fields.value(kCode).toString().trimmed().isEmpty())
@@ -236,7 +236,9 @@ std::optional<Outcome> SalesBillEditor::checkLinesUnchanged(QSqlDatabase &db) co
         columns.append(QString::fromLatin1(column));
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!Sql::exec(q, QStringLiteral("select F_ID,%1 from t_XSdetail where F_code = :code order by F_ID").arg(columns.join(QLatin1Char(','))),
+    if (!Sql::exec(q,
+                   QStringLiteral("select F_ID,%1 from t_XSdetail where F_code = :code order by F_ID")
+                       .arg(columns.join(QLatin1Char(','))),
                    {{QStringLiteral("code"), m_loadedCode}}))
         return Outcome::saveFailed(Sql::errorText(q.lastError()));
     int i = 0;
@@ -282,8 +284,8 @@ Outcome SalesBillEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
     if (!m_lines->applyUpdates(&error))
         return Outcome::saveFailed(error);
     QVariant total;
-    if (!Sql::scalar(db, QStringLiteral("select sum(F_totalPrice) from t_XSdetail where F_code = :code"), {{QStringLiteral("code"), code}},
-                     &total, &error))
+    if (!Sql::scalar(db, QStringLiteral("select sum(F_totalPrice) from t_XSdetail where F_code = :code"),
+                     {{QStringLiteral("code"), code}}, &total, &error))
         return Outcome::saveFailed(error);
     const SqlDialect &dialect = Database::dialectOf(db);
     const QDate shipped = fields.value(QStringLiteral("F_FHdate")).toDate();

@@ -59,14 +59,16 @@ QVector<DataGridColumn> lineColumns()
     code.footerType = DataGridColumn::FooterType::Text;
     code.footerValue = QStringLiteral("合  计");
     c << code << DataGridColumn(QStringLiteral("F_GDname"), QStringLiteral("名称"), 150)
-      << DataGridColumn(QStringLiteral("F_type"), QStringLiteral("类型"), 80) << DataGridColumn(QStringLiteral("F_spec"), QStringLiteral("规格"), 80)
+      << DataGridColumn(QStringLiteral("F_type"), QStringLiteral("类型"), 80)
+      << DataGridColumn(QStringLiteral("F_spec"), QStringLiteral("规格"), 80)
       << DataGridColumn(QStringLiteral("F_unit"), QStringLiteral("单位"), 50);
     DataGridColumn amount(QStringLiteral("F_amount"), QStringLiteral("数量"), 70);
     amount.footerType = DataGridColumn::FooterType::Sum;
     DataGridColumn total(QStringLiteral("F_totalPrice"), QStringLiteral("金额"), 90);
     total.footerType = DataGridColumn::FooterType::Sum;
-    c << amount << DataGridColumn(QStringLiteral("F_price"), QStringLiteral("单价"), 80) << DataGridColumn(QStringLiteral("F_rate"), QStringLiteral("折扣"), 60)
-      << total << DataGridColumn(QStringLiteral("F_memo1"), QStringLiteral("备注"), 150);
+    c << amount << DataGridColumn(QStringLiteral("F_price"), QStringLiteral("单价"), 80)
+      << DataGridColumn(QStringLiteral("F_rate"), QStringLiteral("折扣"), 60) << total
+      << DataGridColumn(QStringLiteral("F_memo1"), QStringLiteral("备注"), 150);
     // a cell takes no more than its column holds
     for (DataGridColumn &column : c)
         for (const RecordField &f : SalesBill::lineFields())
@@ -317,7 +319,8 @@ void SalesBillForm::applyFormats()
     {
         const char *field;
         QString format;
-    } formats[] = {{"F_amount", st.QtyFormat}, {"F_rate", st.QtyFormat}, {"F_price", st.UnitPriceFormat}, {"F_totalPrice", st.MoneyFormat}};
+    } formats[] = {
+        {"F_amount", st.QtyFormat}, {"F_rate", st.QtyFormat}, {"F_price", st.UnitPriceFormat}, {"F_totalPrice", st.MoneyFormat}};
     for (const auto &f : formats) {
         const int pos = m_grid->columnOfField(QString::fromLatin1(f.field));
         if (pos < 0 || f.format.isEmpty())
@@ -327,4 +330,3 @@ void SalesBillForm::applyFormats()
         m_grid->setColumn(pos, c);
     }
 }
-

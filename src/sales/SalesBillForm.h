@@ -61,7 +61,6 @@ signals:
     void customerButtonClicked();
 
 private:
-
     DataSet *m_lines;
     DataGrid *m_grid;
     GoodsLineGrid *m_lineGrid;

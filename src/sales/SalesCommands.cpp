@@ -1,8 +1,8 @@
 #include "SalesCommands.h"
 
 #include "TDlgGoodXz.h"
-#include "TFrmOutXiaoshouDeptGl.h"
 #include "TfrmGoodGL.h"
+#include "TFrmOutXiaoshouDeptGl.h"
 #include "TfrmXiaoShouEdit.h"
 #include "app/CommandRegistry.h"
 #include "platform/Messages.h"

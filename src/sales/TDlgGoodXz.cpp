@@ -7,8 +7,8 @@
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/ToolIcons.h"
 #include "platform/Outcome.h"
+#include "platform/ToolIcons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,10 +21,12 @@
 namespace {
 const QString kLayout = QStringLiteral("dlggoodxz");
 
+// clang-format off
 constexpr RecordColumn kPickColumns[] = {
     {"F_code", "编号", 110}, {"F_name", "名称", 160}, {"F_type", "类型", 90},  {"F_spec", "规格", 90},
     {"F_unit", "单位", 60},  {"F_price", "单价", 90, ",0.00##"}, {"F_memo1", "备注", 160},
 };
+// clang-format on
 } // namespace
 
 QString PickGoodsCode(QWidget *parent, const QString &initial)

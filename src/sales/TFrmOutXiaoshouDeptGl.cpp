@@ -7,16 +7,16 @@
 #include "app/AppState.h"
 #include "app/SalespersonScope.h"
 #include "app/TdmData.h"
+#include "platform/CommandBar.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
 #include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/CommandBar.h"
 #include "platform/Outcome.h"
-#include "records/RecordEditWindow.h"
 #include "records/kinds/Kinds.h"
+#include "records/RecordEditWindow.h"
 #include "records/TDLGcltRecXZ.h"
 #include "reports/ReportService.h"
 
@@ -54,8 +54,12 @@ constexpr ToolRow kTools[] = {
 } // namespace
 
 TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
-    : QDialog(parent), m_main(new DataSet(this)), m_detail(new DataSet(this)), m_printed(new DataSet(this)),
-      m_form(nullptr), m_editor(m_detail, SalesBillEditor::Checks::Customer)
+    : QDialog(parent),
+      m_main(new DataSet(this)),
+      m_detail(new DataSet(this)),
+      m_printed(new DataSet(this)),
+      m_form(nullptr),
+      m_editor(m_detail, SalesBillEditor::Checks::Customer)
 {
     setObjectName(QStringLiteral("TFrmOutXiaoshouDeptGl"));
     setWindowTitle(QStringLiteral("客户货品销售管理"));
@@ -70,7 +74,8 @@ TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
     // only the bills of the customers the operator may see
     QVariantMap scope;
     const QString where = SalespersonScope::whereFragment(QStringLiteral("c.F_empName"), &scope);
-    m_main->setSql(SalesBillSql::bills() + QStringLiteral("Where xs.F_date = :day ") + where + QStringLiteral("Order By xs.F_Code"));
+    m_main->setSql(SalesBillSql::bills() + QStringLiteral("Where xs.F_date = :day ") + where
+                   + QStringLiteral("Order By xs.F_Code"));
     m_printed->setSql(SalesBillSql::bills() + QStringLiteral("Where xs.F_ID = :id ") + where);
     for (auto it = scope.cbegin(); it != scope.cend(); ++it) {
         m_main->setParam(it.key(), it.value());
@@ -87,8 +92,13 @@ TFrmOutXiaoshouDeptGl::TFrmOutXiaoshouDeptGl(QWidget *parent)
         int command;
         const char *items[3][2];
         bool print;
-    } menus[] = {{CmdPrintForm, {{"nPrint1", "打印销售出库单"}, {"nPrint2", "打印销售出库单(A4)"}, {"nPrint3", "打印销售出库单(不含单价和金额)"}}, true},
-                 {CmdDesignForm, {{"nSet1", "设置销售出库单"}, {"nSet2", "设置销售出库单(A4)"}, {"nSet3", "设置销售出库单(不含单价和金额)"}}, false}};
+    } menus[] = {
+        {CmdPrintForm,
+         {{"nPrint1", "打印销售出库单"}, {"nPrint2", "打印销售出库单(A4)"}, {"nPrint3", "打印销售出库单(不含单价和金额)"}},
+         true},
+        {CmdDesignForm,
+         {{"nSet1", "设置销售出库单"}, {"nSet2", "设置销售出库单(A4)"}, {"nSet3", "设置销售出库单(不含单价和金额)"}},
+         false}};
     for (const auto &m : menus) {
         QAction *tool = m_toolBar->action(m.command);
         auto *menu = new QMenu(this);
@@ -236,10 +246,7 @@ void TFrmOutXiaoshouDeptGl::runTool(int command)
     }
 }
 
-void TFrmOutXiaoshouDeptGl::setListDate(const QDate &day)
-{
-    m_date->setDate(day);
-}
+void TFrmOutXiaoshouDeptGl::setListDate(const QDate &day) { m_date->setDate(day); }
 
 // ------------------------------------------------------------- showing
 
@@ -271,7 +278,8 @@ void TFrmOutXiaoshouDeptGl::LoadDay()
     if (m_main->isEmpty()) {
         LoadBill(false);
     } else {
-        if (m_initialCode.trimmed().isEmpty() || !m_main->locate(QStringLiteral("F_code"), m_initialCode.trimmed(), Qt::CaseInsensitive))
+        if (m_initialCode.trimmed().isEmpty()
+            || !m_main->locate(QStringLiteral("F_code"), m_initialCode.trimmed(), Qt::CaseInsensitive))
             m_main->last();
         LoadBill(true);
     }

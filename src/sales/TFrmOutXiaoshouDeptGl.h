@@ -81,7 +81,7 @@ private:
     QAction *m_actDel;
     QMenu *m_popup;
     QString m_initialCode;
-    QString m_code;      // the shown bill's number
+    QString m_code; // the shown bill's number
     bool m_editing = false;
     bool m_editFlag = false; // an existing bill is being changed
     bool m_shown = false;

@@ -1,16 +1,16 @@
 #include "TfrmGoodGL.h"
 
 #include "GoodsMaster.h"
-#include "records/RecordListQuery.h"
 #include "TfrmGoodEdit.h"
 #include "app/AppMessages.h"
 #include "app/TdmData.h"
 #include "platform/ComboRefill.h"
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/Messages.h"
 #include "platform/Outcome.h"
+#include "records/RecordListQuery.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -26,7 +26,9 @@
 #include <memory>
 
 TfrmXiaoShouEdit::TfrmXiaoShouEdit(CustomerTabHost *host, int currentTab, QWidget *parent)
-    : RecordEditWindow(RecordCatalogue::info(RecordKind::SalesBill), parent), m_host(host), m_tab(currentTab),
+    : RecordEditWindow(RecordCatalogue::info(RecordKind::SalesBill), parent),
+      m_host(host),
+      m_tab(currentTab),
       m_editor(host->saleLines(), SalesBillEditor::Checks::Shipper)
 {
     setObjectName(QStringLiteral("TfrmXiaoShouEdit"));

@@ -121,7 +121,8 @@ Outcome loadOperator(const QString &code, OperatorRecord *out)
 Outcome loadRole(const QString &code, RoleRecord *out)
 {
     QSqlQuery q(db());
-    if (!Sql::exec(q, QStringLiteral("Select * from PartList Where F_Code = :code"), {{QStringLiteral("code"), code}}) || !q.next())
+    if (!Sql::exec(q, QStringLiteral("Select * from PartList Where F_Code = :code"), {{QStringLiteral("code"), code}})
+        || !q.next())
         return notThere();
     out->code = q.value(QStringLiteral("F_Code")).toString();
     out->name = q.value(QStringLiteral("F_Name")).toString();
@@ -210,7 +211,8 @@ Outcome saveOperator(const OperatorRecord &rec, const QString &editedCode, QStri
     QString roleCode = rec.roleCode.trimmed();
     if (roleCode.isEmpty()) {
         QSqlQuery q(db());
-        if (!Sql::exec(q, QStringLiteral("select F_Code from PartList Where F_Name = :name"), {{QStringLiteral("name"), rec.roleName}}))
+        if (!Sql::exec(q, QStringLiteral("select F_Code from PartList Where F_Name = :name"),
+                       {{QStringLiteral("name"), rec.roleName}}))
             return saveFailed(Sql::errorText(q.lastError()));
         roleCode = q.next() ? q.value(0).toString() : QString();
     }

@@ -32,8 +32,8 @@ struct RoleRecord
 {
     QString code, name, mem;
     bool disabled = false;
-    int empFlag = 0;     // 0 all, 1 own customers, 2 listed salespersons
-    QString empNames;    // '张三','李四'
+    int empFlag = 0;  // 0 all, 1 own customers, 2 listed salespersons
+    QString empNames; // '张三','李四'
     QStringList limitCodes;
 };
 

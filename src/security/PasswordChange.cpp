@@ -10,7 +10,8 @@ namespace PasswordChange {
 Outcome Change(const QString &operCode, const QString &oldPass, const QString &newPass, const QString &repeatPass)
 {
     QSqlQuery q(dmData->ADOcnn());
-    if (!Sql::exec(q, QStringLiteral("Select F_ID,F_PassWord From OperList Where (F_Code = :code)"), {{QStringLiteral("code"), operCode}}))
+    if (!Sql::exec(q, QStringLiteral("Select F_ID,F_PassWord From OperList Where (F_Code = :code)"),
+                   {{QStringLiteral("code"), operCode}}))
         return Outcome::failed(Msg::SaveFailed(), Sql::errorText(q.lastError()));
     if (!q.next())
         return Outcome::noChange();

@@ -75,8 +75,7 @@ void followMenu(QWidget *mainWindow, const QString &menuName)
 
 void follow(QWidget *mainWindow, const QString &target, const QString &source)
 {
-    setObjectVisible(mainWindow->findChild<QObject *>(target),
-                     isObjectVisible(mainWindow->findChild<QAction *>(source)));
+    setObjectVisible(mainWindow->findChild<QObject *>(target), isObjectVisible(mainWindow->findChild<QAction *>(source)));
 }
 } // namespace
 

@@ -1,13 +1,13 @@
 #include "TFrmLimitGl.h"
 #include "ui_TFrmLimitGl.h"
 
-#include "platform/EnterAsTab.h"
 #include "OperatorAdmin.h"
 #include "TDLGselectEmpSTR.h"
 #include "app/AppState.h"
+#include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
-#include "platform/Outcome.h"
 #include "platform/Modal.h"
+#include "platform/Outcome.h"
 
 #include <QAction>
 #include <QStyle>
@@ -42,7 +42,8 @@ TFrmLimitGl::TFrmLimitGl(QWidget *parent) : QDialog(parent), ui(new Ui::TFrmLimi
     limitLength(ui->Mem1, kMemLength);
     limitLength(ui->Mem2, kMemLength);
 
-    QAction *pick = ui->cbeEmpName->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QAction *pick =
+        ui->cbeEmpName->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("actSelectEmp"));
     pick->setToolTip(QStringLiteral("选择业务员"));
     connect(pick, &QAction::triggered, this, &TFrmLimitGl::selectEmpNames);

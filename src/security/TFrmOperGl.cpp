@@ -1,9 +1,9 @@
 #include "TFrmOperGl.h"
 
-#include "platform/EnterAsTab.h"
 #include "OperatorAdmin.h"
 #include "TFrmLimitGl.h"
 #include "app/AppState.h"
+#include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
 #include "platform/Outcome.h"
 
@@ -74,10 +74,12 @@ TFrmOperGl::TFrmOperGl(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("操作员管理"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto *hint = new QLabel(QStringLiteral("增加用户权限时，应该先增加角色(指的是同一类权限的用户)，然后再选择用户所属的角色，就可以了"), this);
+    auto *hint = new QLabel(
+        QStringLiteral("增加用户权限时，应该先增加角色(指的是同一类权限的用户)，然后再选择用户所属的角色，就可以了"), this);
     hint->setObjectName(QStringLiteral("lblHint"));
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("QLabel { background-color: #fff8dc; border: 1px solid #e0c97a; padding: 6px; color: #5a4500; }"));
+    hint->setStyleSheet(
+        QStringLiteral("QLabel { background-color: #fff8dc; border: 1px solid #e0c97a; padding: 6px; color: #5a4500; }"));
 
     btnPage1 = pageButton(QStringLiteral(" 用户列表 "), QStringLiteral("btnPage1"), this);
     btnPage2 = pageButton(QStringLiteral(" 角色列表 "), QStringLiteral("btnPage2"), this);
@@ -171,7 +173,9 @@ void TFrmOperGl::setPage(int page)
 
 void TFrmOperGl::RefreshLists()
 {
-    auto keep = [](QTreeWidget *list) { return list->currentItem() ? list->currentItem()->data(1, Qt::UserRole).toString() : QString(); };
+    auto keep = [](QTreeWidget *list) {
+        return list->currentItem() ? list->currentItem()->data(1, Qt::UserRole).toString() : QString();
+    };
     const QString oper = keep(lvOperList);
     const QString part = keep(lvPartList);
 

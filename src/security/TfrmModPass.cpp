@@ -1,9 +1,9 @@
 #include "TfrmModPass.h"
 
-#include "platform/EnterAsTab.h"
 #include "PasswordChange.h"
 #include "app/AppState.h"
 #include "app/TdmData.h"
+#include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
 #include "platform/OkCancelButtons.h"
 #include "platform/Outcome.h"

@@ -1,13 +1,13 @@
 #include "TfrmOperLogin.h"
 
-#include "platform/EnterAsTab.h"
 #include "LoginService.h"
 #include "app/TdmData.h"
 #include "platform/Config.h"
+#include "platform/EnterAsTab.h"
 #include "platform/Messages.h"
-#include "platform/Outcome.h"
 #include "platform/Modal.h"
 #include "platform/OkCancelButtons.h"
+#include "platform/Outcome.h"
 
 #include <QCloseEvent>
 #include <QFrame>

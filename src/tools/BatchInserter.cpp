@@ -84,7 +84,8 @@ QString BatchInserter::statement(int rows) const
     all.reserve(rows);
     for (int r = 0; r < rows; ++r)
         all.append(marks);
-    return QStringLiteral("insert into %1 (%2) values %3").arg(m_table, m_columns.join(QLatin1Char(',')), all.join(QLatin1Char(',')));
+    return QStringLiteral("insert into %1 (%2) values %3")
+        .arg(m_table, m_columns.join(QLatin1Char(',')), all.join(QLatin1Char(',')));
 }
 
 void BatchInserter::hold(const Cell &cell)
@@ -182,7 +183,8 @@ bool BatchInserter::writeSqlite(int rows)
     sqlite3_stmt *partial = nullptr;
     if (rows == m_rowsPerStatement) {
         if (!m_sqliteFull
-            && sqlite3_prepare_v3(m_sqlite, statement(rows).toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_sqliteFull, nullptr)
+            && sqlite3_prepare_v3(m_sqlite, statement(rows).toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_sqliteFull,
+                                  nullptr)
                    != SQLITE_OK)
             return fail();
         st = m_sqliteFull;
@@ -239,8 +241,9 @@ bool BatchInserter::writeQt(int rows)
     }
     int i = 0;
     for (const Value &v : m_values) {
-        q->bindValue(i++, toVariant(v.kind, v.kind == Cell::Integer ? v.integer : 0, v.kind == Cell::Real ? v.real : 0,
-                                    v.kind == Cell::Text ? QByteArrayView(m_text.constData() + v.offset, v.size) : QByteArrayView()));
+        q->bindValue(i++,
+                     toVariant(v.kind, v.kind == Cell::Integer ? v.integer : 0, v.kind == Cell::Real ? v.real : 0,
+                               v.kind == Cell::Text ? QByteArrayView(m_text.constData() + v.offset, v.size) : QByteArrayView()));
     }
     if (!q->exec()) {
         m_error = QStringLiteral("%1: %2").arg(m_table, q->lastError().text());
@@ -258,8 +261,9 @@ bool BatchInserter::writePsql(int rows)
     if (!m_full) {
         const QString cols = m_columns.join(QLatin1Char(','));
         m_full = std::make_unique<QSqlQuery>(m_db);
-        if (!m_full->prepare(QStringLiteral("insert into %1 (%2) select %2 from json_populate_recordset(null::%1, cast(? as json))")
-                                 .arg(m_table, cols))) {
+        if (!m_full->prepare(
+                QStringLiteral("insert into %1 (%2) select %2 from json_populate_recordset(null::%1, cast(? as json))")
+                    .arg(m_table, cols))) {
             m_error = QStringLiteral("%1: %2").arg(m_table, m_full->lastError().text());
             m_full.reset();
             return false;

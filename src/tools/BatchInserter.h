@@ -72,7 +72,8 @@ private:
     struct Value
     {
         Cell::Kind kind;
-        union {
+        union
+        {
             qint64 integer;
             double real;
             qsizetype offset; // into m_text

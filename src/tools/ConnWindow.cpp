@@ -48,8 +48,7 @@ ConnWindow::ConnWindow(const QString &configPath, QWidget *parent)
     form->addRow(buddyLabel(QStringLiteral("服务器(&S)："), m_server), m_server);
     form->addRow(buddyLabel(QStringLiteral("数据库名称(&N)："), m_database), m_database);
     form->addRow(buddyLabel(QStringLiteral("密码(&P)："), m_password), m_password);
-    auto *note = new QLabel(QStringLiteral("登录用户为 sa；密码加密保存在 %1。")
-                                .arg(QDir::toNativeSeparators(m_configPath)));
+    auto *note = new QLabel(QStringLiteral("登录用户为 sa；密码加密保存在 %1。").arg(QDir::toNativeSeparators(m_configPath)));
     note->setObjectName(QStringLiteral("lblNote"));
     note->setWordWrap(true);
 

@@ -20,10 +20,7 @@ DbSettings load(const QString &configPath)
     return s;
 }
 
-bool save(const QString &configPath, const DbSettings &settings)
-{
-    return DatabaseCreator::writeConfig(configPath, settings);
-}
+bool save(const QString &configPath, const DbSettings &settings) { return DatabaseCreator::writeConfig(configPath, settings); }
 
 bool test(const DbSettings &settings, QString *error, int timeoutSeconds)
 {

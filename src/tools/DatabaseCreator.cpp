@@ -138,7 +138,8 @@ QString renameError(const QString &name, bool replacing, const QSqlError &e)
     // 55006: PostgreSQL's "being accessed by other users"; 5030: SQL Server could not lock it
     const QString code = e.nativeErrorCode();
     if (replacing && (code == QLatin1String("55006") || code == QLatin1String("5030")))
-        return QStringLiteral("数据库 %1 正在被其他连接使用，无法替换，原有数据库没有改动。请关闭所有使用该数据库的程序后重试。").arg(name);
+        return QStringLiteral("数据库 %1 正在被其他连接使用，无法替换，原有数据库没有改动。请关闭所有使用该数据库的程序后重试。")
+            .arg(name);
     const QString text = e.text().trimmed().isEmpty() ? QStringLiteral("unknown error") : e.text().trimmed();
     return replacing ? QStringLiteral("无法替换原有数据库 %1，原有数据库没有改动：%2").arg(name, text)
                      : QStringLiteral("创建数据库失败：%1").arg(text);
@@ -382,7 +383,8 @@ bool DatabaseCreator::fill(const QString &connection, QString *error)
         o.today = m_options.today;
         DemoData demo(db, o);
         demo.setProgress([this](int done, int total) {
-            report(QStringLiteral("正在生成演示数据：%1 / %2 个客户").arg(done).arg(total), 10 + int(85.0 * done / qMax(1, total)));
+            report(QStringLiteral("正在生成演示数据：%1 / %2 个客户").arg(done).arg(total),
+                   10 + int(85.0 * done / qMax(1, total)));
             return !(m_stop && m_stop());
         });
         // about 20 s for a million customers: the window stays painted and 停止 is heard
@@ -411,7 +413,8 @@ bool DatabaseCreator::run(QString *error)
     } else {
         const bool ok = s.backend() == Backend::Sqlite ? runSqlite(&err) : runServer(&err);
         if (ok && m_options.writeConfig) {
-            const QString cfg = QDir(s.baseDir.isEmpty() ? QDir::currentPath() : s.baseDir).filePath(QStringLiteral("Config.ini"));
+            const QString cfg =
+                QDir(s.baseDir.isEmpty() ? QDir::currentPath() : s.baseDir).filePath(QStringLiteral("Config.ini"));
             if (!QDir().mkpath(QFileInfo(cfg).absolutePath()) || !writeConfig(cfg, s))
                 err = QStringLiteral("数据库已创建，但配置文件写入失败：%1").arg(QDir::toNativeSeparators(cfg));
             else
@@ -519,8 +522,9 @@ void DatabaseCreator::dropLeftovers(const DbSettings &settings)
         // without --force one still in use is left alone: it may belong to a
         // run that is still going (its name differs from ours anyway)
         QSqlQuery drop(admin.db());
-        drop.exec(backend == Backend::Mssql ? QStringLiteral("DROP DATABASE %1").arg(quoteIdentifier(backend, leftover))
-                                            : QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(backend, leftover)));
+        drop.exec(backend == Backend::Mssql
+                      ? QStringLiteral("DROP DATABASE %1").arg(quoteIdentifier(backend, leftover))
+                      : QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(backend, leftover)));
     }
 }
 
@@ -596,7 +600,9 @@ bool DatabaseCreator::runServer(QString *error)
     if (replacing) {
         report(QStringLiteral("正在删除原有数据库 %1 ...").arg(old.database), 98);
         if (!dropServerDatabase(old, &err))
-            report(QStringLiteral("新数据库已启用；原有数据库已改名为 %1，但无法删除，可以以后手动删除：%2").arg(old.database, err), 100);
+            report(
+                QStringLiteral("新数据库已启用；原有数据库已改名为 %1，但无法删除，可以以后手动删除：%2").arg(old.database, err),
+                100);
     }
     return true;
 }

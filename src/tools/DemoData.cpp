@@ -23,7 +23,7 @@ struct City
 
 struct Province
 {
-    const char16_t *name;      // as in the province code list
+    const char16_t *name;        // as in the province code list
     const char16_t *addressHead; // how an address starts ("" for the cities that are provinces)
     int weight;
     QList<City> cities;
@@ -31,6 +31,7 @@ struct Province
 
 const QList<Province> &provinces()
 {
+    // clang-format off
     static const QList<Province> list = {
         {u"北京", u"", 8, {{u"北京市", u"010", u"100000"}}},
         {u"上海", u"", 8, {{u"上海市", u"021", u"200000"}}},
@@ -55,6 +56,7 @@ const QList<Province> &provinces()
         {u"吉林", u"吉林省", 1, {{u"长春市", u"0431", u"130000"}}},
         {u"黑龙江", u"黑龙江省", 1, {{u"哈尔滨市", u"0451", u"150000"}}},
     };
+    // clang-format on
     return list;
 }
 
@@ -66,6 +68,7 @@ struct Brand
 
 const QList<Brand> &brands()
 {
+    // clang-format off
     static const QList<Brand> list = {
         {u"恒达", "hengda"}, {u"华信", "huaxin"}, {u"金源", "jinyuan"}, {u"宏图", "hongtu"}, {u"鑫盛", "xinsheng"},
         {u"博远", "boyuan"}, {u"瑞丰", "ruifeng"}, {u"中科", "zhongke"}, {u"天成", "tiancheng"}, {u"永利", "yongli"},
@@ -78,6 +81,7 @@ const QList<Brand> &brands()
         {u"兴业", "xingye"}, {u"润发", "runfa"}, {u"天诚", "tiancheng"}, {u"众合", "zhonghe"}, {u"光明", "guangming"},
         {u"精诚", "jingcheng"}, {u"和泰", "hetai"}, {u"弘毅", "hongyi"}, {u"立信", "lixin"}, {u"广源", "guangyuan"},
     };
+    // clang-format on
     return list;
 }
 
@@ -90,6 +94,7 @@ struct Industry
 
 const QList<Industry> &industries()
 {
+    // clang-format off
     static const QList<Industry> list = {
         {u"电子设备", {u"电子科技", u"光电科技", u"电子"}, {u"电子元器件、电路板", u"工控主板、传感器", u"LED显示屏"}},
         {u"机械设备", {u"机械制造", u"精密机械", u"重工"}, {u"数控机床、传动设备", u"包装机械", u"液压设备"}},
@@ -109,23 +114,26 @@ const QList<Industry> &industries()
         {u"交通物流", {u"物流", u"运输", u"供应链"}, {u"仓储物流、货运代理", u"冷链运输", u"城市配送"}},
         {u"餐饮酒店", {u"餐饮管理", u"酒店管理", u"食品"}, {u"餐饮服务", u"酒店用品", u"团餐配送"}},
     };
+    // clang-format on
     return list;
 }
 
-const QList<const char16_t *> kRoads = {u"人民路", u"中山路", u"解放路", u"建设路", u"和平路", u"新华路", u"长江路",
-                                        u"黄河路", u"科技路", u"创业大道", u"工业大道", u"高新路", u"滨江路", u"世纪大道",
-                                        u"学府路", u"东风路", u"迎宾大道", u"文化路"};
+const QList<const char16_t *> kRoads = {u"人民路", u"中山路",   u"解放路", u"建设路",   u"和平路",   u"新华路",
+                                        u"长江路", u"黄河路",   u"科技路", u"创业大道", u"工业大道", u"高新路",
+                                        u"滨江路", u"世纪大道", u"学府路", u"东风路",   u"迎宾大道", u"文化路"};
 const QList<const char16_t *> kBuildings = {u"国际大厦", u"科技大厦", u"商务中心", u"创业园", u"工业园", u"金融大厦", u"广场"};
-const QList<const char16_t *> kBanks = {u"中国工商银行", u"中国建设银行", u"中国农业银行", u"中国银行", u"交通银行",
-                                        u"招商银行", u"浦发银行", u"兴业银行"};
+const QList<const char16_t *> kBanks = {u"中国工商银行", u"中国建设银行", u"中国农业银行", u"中国银行",
+                                        u"交通银行",     u"招商银行",     u"浦发银行",     u"兴业银行"};
 const QList<const char16_t *> kBranches = {u"城南支行", u"高新支行", u"开发区支行", u"营业部", u"中山路支行", u"城东支行"};
-const QList<const char16_t *> kGovernment = {u"市场监督管理局", u"住房和城乡建设局", u"教育局", u"交通运输局", u"卫生健康委员会", u"工业和信息化局"};
+const QList<const char16_t *> kGovernment = {u"市场监督管理局", u"住房和城乡建设局", u"教育局",
+                                             u"交通运输局",     u"卫生健康委员会",   u"工业和信息化局"};
 
 struct Surname
 {
     const char16_t *name;
     const char *pinyin;
 };
+// clang-format off
 const QList<Surname> kSurnames = {
     {u"王", "wang"}, {u"李", "li"}, {u"张", "zhang"}, {u"刘", "liu"}, {u"陈", "chen"}, {u"杨", "yang"}, {u"黄", "huang"},
     {u"赵", "zhao"}, {u"吴", "wu"}, {u"周", "zhou"}, {u"徐", "xu"}, {u"孙", "sun"}, {u"马", "ma"}, {u"朱", "zhu"},
@@ -133,18 +141,30 @@ const QList<Surname> kSurnames = {
     {u"梁", "liang"}, {u"谢", "xie"}, {u"宋", "song"}, {u"唐", "tang"}, {u"许", "xu"}, {u"韩", "han"}, {u"冯", "feng"},
     {u"邓", "deng"}, {u"曹", "cao"}, {u"彭", "peng"}, {u"曾", "zeng"}, {u"萧", "xiao"}, {u"田", "tian"}, {u"董", "dong"},
     {u"潘", "pan"}, {u"袁", "yuan"}, {u"蔡", "cai"}, {u"蒋", "jiang"}, {u"余", "yu"}};
-const QString kGivenChars = QStringLiteral("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超秀兰霞平刚桂英华建国志红玉兰文斌宇浩然欣怡子涵梓轩思远晓东海燕春梅立新雪琴家豪俊凯丹婷");
+// clang-format on
+const QString kGivenChars = QStringLiteral(
+    "伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超秀兰霞平刚桂英华建国志红玉兰文斌宇浩然欣怡子涵梓轩思远晓东海燕春梅立新雪琴家豪俊凯丹婷");
 
-const QList<const char16_t *> kHobbies = {u"篮球", u"羽毛球", u"读书", u"钓鱼", u"登山", u"摄影", u"书法", u"旅游", u"围棋", u"茶艺", u"跑步", u"音乐"};
-const QList<const char16_t *> kActivityNotes = {u"客户对产品功能比较满意，关注价格和交货期。", u"介绍了新产品方案，客户要求提供详细报价。",
-                                                u"双方就合作方式进行了初步洽谈。", u"客户反馈上次供货质量良好，有追加采购意向。",
-                                                u"客户预算尚未确定，约定下月再沟通。", u"技术人员现场演示，客户提出若干改进需求。"};
-const QList<const char16_t *> kActivitySummaries = {u"有意向，待报价", u"继续跟进", u"已确认需求", u"暂无需求", u"等待客户答复", u"约定再次拜访"};
-const QList<const char16_t *> kVisitNotes = {u"回访产品使用情况", u"了解售后服务满意度", u"节日问候并了解新需求", u"确认设备运行状况"};
-const QList<const char16_t *> kVisitResults = {u"客户满意，无其他问题", u"客户提出培训需求，已安排", u"设备运行正常", u"有新的采购计划，转业务员跟进"};
-const QList<const char16_t *> kComplaints = {u"到货时间比约定晚三天", u"部分产品包装破损", u"发票信息有误", u"售后响应不及时", u"产品规格与订单不符"};
-const QList<const char16_t *> kComplaintResults = {u"已补发并致歉", u"已重新开具发票", u"已安排技术人员上门处理", u"已退换货", u"已与客户沟通达成一致"};
-const QList<const char16_t *> kCallNotes = {u"咨询产品价格和供货周期", u"询问订单发货进度", u"反映设备故障需要维修", u"要求寄送产品资料", u"咨询代理合作政策"};
+const QList<const char16_t *> kHobbies = {u"篮球", u"羽毛球", u"读书", u"钓鱼", u"登山", u"摄影",
+                                          u"书法", u"旅游",   u"围棋", u"茶艺", u"跑步", u"音乐"};
+const QList<const char16_t *> kActivityNotes = {u"客户对产品功能比较满意，关注价格和交货期。",
+                                                u"介绍了新产品方案，客户要求提供详细报价。",
+                                                u"双方就合作方式进行了初步洽谈。",
+                                                u"客户反馈上次供货质量良好，有追加采购意向。",
+                                                u"客户预算尚未确定，约定下月再沟通。",
+                                                u"技术人员现场演示，客户提出若干改进需求。"};
+const QList<const char16_t *> kActivitySummaries = {u"有意向，待报价", u"继续跟进",     u"已确认需求",
+                                                    u"暂无需求",       u"等待客户答复", u"约定再次拜访"};
+const QList<const char16_t *> kVisitNotes = {u"回访产品使用情况", u"了解售后服务满意度", u"节日问候并了解新需求",
+                                             u"确认设备运行状况"};
+const QList<const char16_t *> kVisitResults = {u"客户满意，无其他问题", u"客户提出培训需求，已安排", u"设备运行正常",
+                                               u"有新的采购计划，转业务员跟进"};
+const QList<const char16_t *> kComplaints = {u"到货时间比约定晚三天", u"部分产品包装破损", u"发票信息有误", u"售后响应不及时",
+                                             u"产品规格与订单不符"};
+const QList<const char16_t *> kComplaintResults = {u"已补发并致歉", u"已重新开具发票", u"已安排技术人员上门处理", u"已退换货",
+                                                   u"已与客户沟通达成一致"};
+const QList<const char16_t *> kCallNotes = {u"咨询产品价格和供货周期", u"询问订单发货进度", u"反映设备故障需要维修",
+                                            u"要求寄送产品资料", u"咨询代理合作政策"};
 const QList<const char16_t *> kProductNames = {u"主力产品", u"配套产品", u"新品系列", u"出口型号", u"定制产品"};
 
 struct GoodsBase
@@ -155,6 +175,7 @@ struct GoodsBase
     double price;
     const char *model;
 };
+// clang-format off
 const QList<GoodsBase> kGoods = {
     {u"工业平板电脑", u"电子产品", u"台", 4800, "IPC"}, {u"触摸显示器", u"电子产品", u"台", 1650, "TM"},
     {u"无线路由器", u"电子产品", u"台", 320, "WR"}, {u"千兆交换机", u"电子产品", u"台", 980, "SW"},
@@ -171,6 +192,7 @@ const QList<GoodsBase> kGoods = {
     {u"上门安装", u"技术服务", u"次", 300, "AZ"}, {u"系统维护", u"技术服务", u"年", 3600, "WH"},
     {u"技术培训", u"技术服务", u"次", 1500, "PX"}, {u"网络布线", u"技术服务", u"米", 12, "BX"},
 };
+// clang-format on
 
 QString s(const char16_t *text) { return QString::fromUtf16(text); }
 
@@ -324,9 +346,8 @@ struct Tables
     QList<NameText> brands;
     QList<QByteArray> industryLeaves;
     QList<IndustryText> industries;
-    QList<QByteArray> roads, buildings, banks, branches, government, hobbies, activityNotes, activitySummaries,
-        visitNotes, visitResults, complaints, complaintResults, callNotes, productNames, suffixes, levels, credits,
-        givenChars, mobileHeads;
+    QList<QByteArray> roads, buildings, banks, branches, government, hobbies, activityNotes, activitySummaries, visitNotes,
+        visitResults, complaints, complaintResults, callNotes, productNames, suffixes, levels, credits, givenChars, mobileHeads;
     QList<NameText> surnames;
 };
 
@@ -366,8 +387,8 @@ const Tables &utf8Tables()
         t.complaintResults = u8(kComplaintResults);
         t.callNotes = u8(kCallNotes);
         t.productNames = u8(kProductNames);
-        t.suffixes = u8({u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"股份有限公司", u"集团有限公司",
-                         u"有限责任公司"});
+        t.suffixes = u8(
+            {u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"有限公司", u"股份有限公司", u"集团有限公司", u"有限责任公司"});
         t.levels = u8({u"A级", u"B级", u"B级", u"C级", u"C级", u"D级"});
         t.credits = {"AAA", "AA", "AA", "A", "A", "BBB"};
         for (const Surname &sur : kSurnames)
@@ -459,7 +480,8 @@ bool DemoData::loadReferenceData(QString *error)
     while (q.next())
         m_codes[q.value(0).toString().toLower()].append(q.value(1).toString());
     // industries: the leaves of the industry tree, with their paths
-    if (!q.exec(QStringLiteral("select F_code, F_name, F_likecode from t_treecode where F_flag = 'hangyetype' order by F_code"))) {
+    if (!q.exec(
+            QStringLiteral("select F_code, F_name, F_likecode from t_treecode where F_flag = 'hangyetype' order by F_code"))) {
         *error = q.lastError().text();
         return false;
     }
@@ -495,9 +517,11 @@ bool DemoData::writeEmployees(QString *error)
             names.append(n);
         }
     }
+    // clang-format off
     static const QList<QPair<const char16_t *, const char16_t *>> others = {
         {u"总经办", u"总经理"}, {u"财务部", u"会计"}, {u"技术部", u"工程师"}, {u"技术部", u"工程师"},
         {u"客服部", u"文员"}, {u"客服部", u"文员"}, {u"采购部", u"采购员"}, {u"行政部", u"文员"}};
+    // clang-format on
     static const QStringList politics = {QStringLiteral("群众"), QStringLiteral("中共党员"), QStringLiteral("共青团员")};
     const QStringList xueli = m_codes.value(QStringLiteral("xueli"), {kBlank});
     for (int i = 0; i < total; ++i) {
@@ -527,8 +551,9 @@ bool DemoData::writeEmployees(QString *error)
             const int number = 1 + below(300);
             return s(p.addressHead) + s(c.name) + s(pick(kRoads)) + QString::number(number) + QStringLiteral("号");
         };
-        if (!ins.addValues({QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), names.at(i), chance(55) ? QStringLiteral("男") : QStringLiteral("女"),
-                            dept, duty, pick(xueli), mobile(), dateText(birthday), id, address(),
+        if (!ins.addValues({QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), names.at(i),
+                            chance(55) ? QStringLiteral("男") : QStringLiteral("女"), dept, duty, pick(xueli), mobile(),
+                            dateText(birthday), id, address(),
                             QStringLiteral("emp%1@kelmor.cn").arg(i + 1, 3, 10, QLatin1Char('0')), pick(politics),
                             left ? QStringLiteral("已离职") : kBlank, left ? 1 : 0, kBlank})) {
             *error = ins.error();
@@ -592,46 +617,45 @@ bool DemoData::writeCustomers(QString *error)
     const QByteArray blank("");
 
     BatchInserter clients(m_db, QStringLiteral("t_client"),
-                          {"F_cltID", "F_code", "F_name", "F_type", "F_hangye", "F_laiyuan", "F_country", "F_province",
-                           "F_city", "F_address", "F_postcode", "F_phone", "F_fax", "F_homepage", "F_email", "F_enrol",
-                           "F_khbank", "F_bankcode", "F_good", "F_xuqiu", "F_shuihao", "F_mem", "F_useFlag", "F_empName",
-                           "F_editdate", "F_movephone", "F_date", "F_QQ", "F_ZF1", "F_ZF2", "F_ZF3", "F_ZF4", "F_ZF5",
-                           "F_SZ1", "F_SZ2", "F_SZ3", "F_RQ1", "F_RQ2", "F_RQ3", "F_LXRname", "F_LXRdept", "F_LXRduty",
-                           "F_LXRphone", "F_LXRqq", "F_LXRemail"});
+                          {"F_cltID",    "F_code",    "F_name",    "F_type",     "F_hangye",    "F_laiyuan", "F_country",
+                           "F_province", "F_city",    "F_address", "F_postcode", "F_phone",     "F_fax",     "F_homepage",
+                           "F_email",    "F_enrol",   "F_khbank",  "F_bankcode", "F_good",      "F_xuqiu",   "F_shuihao",
+                           "F_mem",      "F_useFlag", "F_empName", "F_editdate", "F_movephone", "F_date",    "F_QQ",
+                           "F_ZF1",      "F_ZF2",     "F_ZF3",     "F_ZF4",      "F_ZF5",       "F_SZ1",     "F_SZ2",
+                           "F_SZ3",      "F_RQ1",     "F_RQ2",     "F_RQ3",      "F_LXRname",   "F_LXRdept", "F_LXRduty",
+                           "F_LXRphone", "F_LXRqq",   "F_LXRemail"});
     BatchInserter contacts(m_db, QStringLiteral("t_linkman"),
                            {"F_cltID", "F_code", "F_name", "F_IFkey", "F_dept", "F_duty", "F_officePhone", "F_homePhone",
                             "F_handPhone", "F_Fax", "F_Email", "F_Address", "F_birthday", "F_shihao", "F_mem", "F_QQ"});
-    BatchInserter activities(m_db, QStringLiteral("t_LXrec"),
-                             {"F_cltID", "F_date", "F_caption", "F_EmpName", "F_mode", "F_mem", "F_OperName", "F_ZJmem",
-                              "F_IFgj", "F_awokeDate"});
+    BatchInserter activities(
+        m_db, QStringLiteral("t_LXrec"),
+        {"F_cltID", "F_date", "F_caption", "F_EmpName", "F_mode", "F_mem", "F_OperName", "F_ZJmem", "F_IFgj", "F_awokeDate"});
     BatchInserter quotations(m_db, QStringLiteral("t_BJrec"),
-                             {"F_cltID", "F_date", "F_billcode", "F_GDcode", "F_GDname", "F_name", "F_type", "F_spec",
-                              "F_unit", "F_price", "F_amount", "F_totalprice", "F_filepath", "F_mem", "F_OperName",
-                              "F_awokeDate"});
+                             {"F_cltID", "F_date", "F_billcode", "F_GDcode", "F_GDname", "F_name", "F_type", "F_spec", "F_unit",
+                              "F_price", "F_amount", "F_totalprice", "F_filepath", "F_mem", "F_OperName", "F_awokeDate"});
     BatchInserter contracts(m_db, QStringLiteral("t_HTrec"),
-                            {"F_cltID", "F_date", "F_empName", "F_HTcode", "F_HTname", "F_HTprice", "F_YFprice",
-                             "F_HTstatus", "F_filepath", "F_HTmem", "F_mem", "F_OperName"});
+                            {"F_cltID", "F_date", "F_empName", "F_HTcode", "F_HTname", "F_HTprice", "F_YFprice", "F_HTstatus",
+                             "F_filepath", "F_HTmem", "F_mem", "F_OperName"});
     BatchInserter bills(m_db, QStringLiteral("t_XSrec"),
-                        {"F_cltID", "F_code", "F_date", "F_OLDcode", "F_makedate", "F_operName", "F_totalPrice",
-                         "F_memo1", "F_FHemp", "F_FHdate", "F_SHemp", "F_SHdate", "F_SHphone", "F_SHaddress",
-                         "F_FHfilePath"});
+                        {"F_cltID", "F_code", "F_date", "F_OLDcode", "F_makedate", "F_operName", "F_totalPrice", "F_memo1",
+                         "F_FHemp", "F_FHdate", "F_SHemp", "F_SHdate", "F_SHphone", "F_SHaddress", "F_FHfilePath"});
     BatchInserter lines(m_db, QStringLiteral("t_XSdetail"),
-                        {"F_code", "F_GDcode", "F_GDname", "F_type", "F_spec", "F_unit", "F_rate", "F_price",
-                         "F_amount", "F_totalPrice", "F_memo1"});
+                        {"F_code", "F_GDcode", "F_GDname", "F_type", "F_spec", "F_unit", "F_rate", "F_price", "F_amount",
+                         "F_totalPrice", "F_memo1"});
     BatchInserter visits(m_db, QStringLiteral("t_HFrec"), {"F_cltID", "F_date", "F_EmpName", "F_mem1", "F_mem2"});
     BatchInserter complaints(m_db, QStringLiteral("t_TSrec"),
                              {"F_cltID", "F_date", "F_EmpName", "F_mem1", "F_mem2", "F_CLempName", "F_CLdate"});
     BatchInserter products(m_db, QStringLiteral("t_GooDrec"),
-                           {"F_cltID", "F_editdate", "F_GDcode", "F_GDname", "F_name", "F_type", "F_spec", "F_unit",
-                            "F_price", "F_BuildAmount", "F_EnterAmount", "F_mem"});
+                           {"F_cltID", "F_editdate", "F_GDcode", "F_GDname", "F_name", "F_type", "F_spec", "F_unit", "F_price",
+                            "F_BuildAmount", "F_EnterAmount", "F_mem"});
     BatchInserter reminders(m_db, QStringLiteral("t_TXrec"),
                             {"F_cltID", "F_AwokeDate", "F_AwokeTime", "F_Caption", "F_mem1", "F_OperName", "F_editDate"});
-    BatchInserter calls(m_db, QStringLiteral("LdCltRec"),
-                        {"F_cltID", "F_date", "F_LDmem", "F_LDtype", "F_LDdate", "F_mem", "F_CLtype", "F_operName",
-                         "F_CLTcode", "F_CLTname"});
+    BatchInserter calls(
+        m_db, QStringLiteral("LdCltRec"),
+        {"F_cltID", "F_date", "F_LDmem", "F_LDtype", "F_LDdate", "F_mem", "F_CLtype", "F_operName", "F_CLTcode", "F_CLTname"});
     BatchInserter deals(m_db, QStringLiteral("t_CJrec"), {"F_cltID", "F_date"});
-    QList<BatchInserter *> all = {&clients, &contacts, &activities, &quotations, &contracts, &bills, &lines,
-                                  &visits, &complaints, &products, &reminders, &calls, &deals};
+    QList<BatchInserter *> all = {&clients, &contacts,   &activities, &quotations, &contracts, &bills, &lines,
+                                  &visits,  &complaints, &products,   &reminders,  &calls,     &deals};
 
     // everything a row is made of, as UTF-8 before the first customer
     const Tables &tb = utf8Tables();
@@ -640,8 +664,9 @@ bool DemoData::writeCustomers(QString *error)
                             duties = list("duty"), captions = list("caption"), modes = list("mode"), htStatus = list("htstatus"),
                             txCaptions = list("txcaption"), awokeTimes = list("awoketime"), ldTypes = list("ldtype"),
                             clTypes = list("cltype"), units = list("unit");
-    const QByteArray china = m_codes.value(QStringLiteral("country")).contains(QStringLiteral("中国")) ? QStringLiteral("中国").toUtf8()
-                                                                                                     : pick(list("country"));
+    const QByteArray china = m_codes.value(QStringLiteral("country")).contains(QStringLiteral("中国"))
+                                 ? QStringLiteral("中国").toUtf8()
+                                 : pick(list("country"));
     const QList<QByteArray> salespeople = u8(m_salespeople), staff = u8(m_staff);
     struct IndustryRef
     {
@@ -668,13 +693,14 @@ bool DemoData::writeCustomers(QString *error)
         goods.append({g.code.toUtf8(), g.name.toUtf8(), g.type.toUtf8(), g.standard.toUtf8(), g.unit.toUtf8(), g.price});
     static const QList<double> rates = {1, 1, 1, 1, 0.95, 0.9, 0.9, 0.85, 0.8};
     const QByteArray keyCustomer = QStringLiteral("重点跟进客户").toUtf8(), quoteMemo = QStringLiteral("报价有效期30天").toUtf8(),
-                     contractTitle = QStringLiteral("采购合同").toUtf8(), contractScope = QStringLiteral("供货、安装及售后服务").toUtf8(),
-                     done = QStringLiteral("已完成").toUtf8(), standardModel = QStringLiteral("标准型").toUtf8(),
-                     hao = QStringLiteral("号").toUtf8(), lou = QStringLiteral("楼").toUtf8(),
-                     publicService = QStringLiteral("公共服务").toUtf8(), business = QStringLiteral("综合业务").toUtf8(),
-                     industrial = QStringLiteral("实业").toUtf8(), yearly = QStringLiteral("年产").toUtf8(),
-                     tenThousandPieces = QStringLiteral("万件").toUtf8(), tenThousandYuan = QStringLiteral("万元").toUtf8(),
-                     contact = QStringLiteral("联系").toUtf8(), comma = QStringLiteral("，").toUtf8();
+                     contractTitle = QStringLiteral("采购合同").toUtf8(),
+                     contractScope = QStringLiteral("供货、安装及售后服务").toUtf8(), done = QStringLiteral("已完成").toUtf8(),
+                     standardModel = QStringLiteral("标准型").toUtf8(), hao = QStringLiteral("号").toUtf8(),
+                     lou = QStringLiteral("楼").toUtf8(), publicService = QStringLiteral("公共服务").toUtf8(),
+                     business = QStringLiteral("综合业务").toUtf8(), industrial = QStringLiteral("实业").toUtf8(),
+                     yearly = QStringLiteral("年产").toUtf8(), tenThousandPieces = QStringLiteral("万件").toUtf8(),
+                     tenThousandYuan = QStringLiteral("万元").toUtf8(), contact = QStringLiteral("联系").toUtf8(),
+                     comma = QStringLiteral("，").toUtf8();
 
     // numbers used per day: bills and quotations (days since `first`)
     std::vector<int> billsOfDay(size_t(days), 0);
@@ -823,17 +849,51 @@ bool DemoData::writeCustomers(QString *error)
                 const QByteArray &branch = pick(tb.branches);
                 return Text(pick(tb.banks)).add(city.shortName).add(branch);
             };
-            if (!clients.add({cltID, code, name, pick(cltTypes), industry.path, pick(sources), china, prov.name, city.name,
-                              address, city.postcode, phone, chance(60) ? Short(city.areaCode).add('-').add(digits(8)) : Short(),
-                              Text("www.").add(domain), Text("info@").add(domain), personName(), bank(), digits(19),
-                              goodText, pick(needs), credit, chance(20) ? keyCustomer : blank, stopped ? 1 : 0, sales,
-                              entryText, mobile(), entryText, qq(), pick(tb.levels), pick(tb.credits),
+            if (!clients.add({cltID,
+                              code,
+                              name,
+                              pick(cltTypes),
+                              industry.path,
+                              pick(sources),
+                              china,
+                              prov.name,
+                              city.name,
+                              address,
+                              city.postcode,
+                              phone,
+                              chance(60) ? Short(city.areaCode).add('-').add(digits(8)) : Short(),
+                              Text("www.").add(domain),
+                              Text("info@").add(domain),
+                              personName(),
+                              bank(),
+                              digits(19),
+                              goodText,
+                              pick(needs),
+                              credit,
+                              chance(20) ? keyCustomer : blank,
+                              stopped ? 1 : 0,
+                              sales,
+                              entryText,
+                              mobile(),
+                              entryText,
+                              qq(),
+                              pick(tb.levels),
+                              pick(tb.credits),
                               utf16Length(name.view()) <= 50 ? name.view() : QByteArrayView(blank),
-                              chance(50) ? Text("wx_").add(brand.pinyin).number(below(100000)) : Text(), blank,
-                              double(50 * (1 + below(200))), double(100 * (1 + below(5000))), double(5 + below(2000)),
-                              dateOf(founded), signedOn.isValid() ? dateOf(signedOn) : empty,
-                              signedOn.isValid() ? dateOf(signedOn.addYears(1 + below(3))) : empty, mainName, mainDept,
-                              mainDuty, mainPhone, mainQQ, mainEmail}))
+                              chance(50) ? Text("wx_").add(brand.pinyin).number(below(100000)) : Text(),
+                              blank,
+                              double(50 * (1 + below(200))),
+                              double(100 * (1 + below(5000))),
+                              double(5 + below(2000)),
+                              dateOf(founded),
+                              signedOn.isValid() ? dateOf(signedOn) : empty,
+                              signedOn.isValid() ? dateOf(signedOn.addYears(1 + below(3))) : empty,
+                              mainName,
+                              mainDept,
+                              mainDuty,
+                              mainPhone,
+                              mainQQ,
+                              mainEmail}))
                 return false;
             ++m_counts.customers;
         }
@@ -856,8 +916,9 @@ bool DemoData::writeCustomers(QString *error)
                 const GoodsText &g = pick(goods);
                 const double amount = 1 + below(20);
                 const Short billcode = Short("BJ").date(d, false).number(++quotesOfDay[dayIndexOf(d)], 3);
-                if (!quotations.add({cltID, dateOf(d), billcode, g.code, g.name, g.name, g.type, g.standard, g.unit, g.price, amount,
-                                     round2(g.price * amount), blank, quoteMemo, oper, chance(50) ? dateOf(d.addDays(7)) : empty}))
+                if (!quotations.add({cltID, dateOf(d), billcode, g.code, g.name, g.name, g.type, g.standard, g.unit, g.price,
+                                     amount, round2(g.price * amount), blank, quoteMemo, oper,
+                                     chance(50) ? dateOf(d.addDays(7)) : empty}))
                     return false;
                 ++m_counts.quotations;
             }
@@ -937,9 +998,9 @@ bool DemoData::writeCustomers(QString *error)
                 if (known)
                     pname.add(pick(known->words));
                 pname.add(productName);
-                if (!products.add({cltID, dateOf(dayBetween(entry, today)), Short("P").add(digits(5)), utf16Left(pname.view(), 50),
-                                   pname, utf16Left(goodText, 255), standardModel, pick(units), round2(uniform(10, 5000)),
-                                   Short(yearly).number(1 + below(500)).add(tenThousandPieces),
+                if (!products.add({cltID, dateOf(dayBetween(entry, today)), Short("P").add(digits(5)),
+                                   utf16Left(pname.view(), 50), pname, utf16Left(goodText, 255), standardModel, pick(units),
+                                   round2(uniform(10, 5000)), Short(yearly).number(1 + below(500)).add(tenThousandPieces),
                                    Short().number(10 + below(990)).add(tenThousandYuan), blank}))
                     return false;
                 ++m_counts.products;
@@ -957,7 +1018,8 @@ bool DemoData::writeCustomers(QString *error)
         // incoming calls
         if (lifeChance(20)) {
             const QDate d = dayBetween(entry, today);
-            if (!calls.add({cltID, dateOf(d), pick(tb.callNotes), pick(ldTypes), dateOf(d), blank, pick(clTypes), oper, code, name}))
+            if (!calls.add(
+                    {cltID, dateOf(d), pick(tb.callNotes), pick(ldTypes), dateOf(d), blank, pick(clTypes), oper, code, name}))
                 return false;
             ++m_counts.calls;
         }

@@ -7,17 +7,16 @@
 namespace SetupCommandLine {
 QString usage()
 {
-    return QStringLiteral(
-        "用法：Qelsetup [选项]        （没有选项时打开设置窗口）\n"
-        "  --driver sqlite|psql|mssql  数据库类型，默认 sqlite\n"
-        "  --server HOST[:PORT]        服务器（psql、mssql），默认 (Local)\n"
-        "  --database NAME             数据库名称，默认 Brenmoor（sqlite：DIR/NAME.db）\n"
-        "  --password P                登录 sa 的密码\n"
-        "  --dir DIR                   数据库文件和 Config.ini 所在的文件夹，默认本程序所在文件夹\n"
-        "  --demo N                    生成 N 个演示客户及其业务数据\n"
-        "  --seed N                    演示数据的随机种子（相同种子得到相同数据）\n"
-        "  --force                     数据库已经存在时删除后重新创建\n"
-        "  --write-config              把连接写入 DIR/Config.ini 的 [DBconn]（密码加密保存）\n");
+    return QStringLiteral("用法：Qelsetup [选项]        （没有选项时打开设置窗口）\n"
+                          "  --driver sqlite|psql|mssql  数据库类型，默认 sqlite\n"
+                          "  --server HOST[:PORT]        服务器（psql、mssql），默认 (Local)\n"
+                          "  --database NAME             数据库名称，默认 Brenmoor（sqlite：DIR/NAME.db）\n"
+                          "  --password P                登录 sa 的密码\n"
+                          "  --dir DIR                   数据库文件和 Config.ini 所在的文件夹，默认本程序所在文件夹\n"
+                          "  --demo N                    生成 N 个演示客户及其业务数据\n"
+                          "  --seed N                    演示数据的随机种子（相同种子得到相同数据）\n"
+                          "  --force                     数据库已经存在时删除后重新创建\n"
+                          "  --write-config              把连接写入 DIR/Config.ini 的 [DBconn]（密码加密保存）\n");
 }
 
 bool parse(const QStringList &args, const QString &defaultDir, SetupOptions *options, bool *help, QString *error)

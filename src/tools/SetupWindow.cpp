@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -187,7 +187,8 @@ bool SetupWindow::createDatabase()
     if (go && exists && holdsTables) {
         QApplication::restoreOverrideCursor();
         go = ShowMess(QStringLiteral("数据库“%1”已经存在，是否删除原有数据库并重新创建？").arg(DatabaseCreator(o).targetText()),
-                      MessDestructive) == 1;
+                      MessDestructive)
+             == 1;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         o.force = true;
     }

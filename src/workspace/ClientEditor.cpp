@@ -18,7 +18,6 @@ const QString kCltID = QStringLiteral("F_cltID");
 const QString kCodeTaken = QStringLiteral("客户助记码重复，请重新输入！");
 const QString kDuplicateName = QStringLiteral("客户名称重复，重新输入吗？");
 
-
 const RecordKindInfo &customers() { return RecordCatalogue::info(RecordKind::Customer); }
 } // namespace
 
@@ -115,7 +114,8 @@ Outcome ClientEditor::end(bool ok)
     return isEditMode() ? Outcome() : m_ws->RelinkClientDetails();
 }
 
-bool ClientEditor::otherWith(const QSqlDatabase &db, const QString &column, const QString &value, bool *found, QString *error) const
+bool ClientEditor::otherWith(const QSqlDatabase &db, const QString &column, const QString &value, bool *found,
+                             QString *error) const
 {
     // new and copied customers are another one than every stored customer;
     // F_ID is never 0
@@ -191,7 +191,8 @@ Outcome ClientEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
     m_pendingNumber = cltID;
 
     prepareDetailRows(cltID);
-    if (!m_ws->detail(RecordKind::Contact)->applyUpdates(&error) || !m_ws->detail(RecordKind::CustomerProduct)->applyUpdates(&error))
+    if (!m_ws->detail(RecordKind::Contact)->applyUpdates(&error)
+        || !m_ws->detail(RecordKind::CustomerProduct)->applyUpdates(&error))
         return Outcome::saveFailed(error);
 
     QVariantMap values = storedValues(fields);

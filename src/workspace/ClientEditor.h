@@ -9,7 +9,6 @@
 #include <QVariant>
 #include <QVariantMap>
 
-
 // What the customer edit window decides: the customer number and code, the
 // checks of a save, and the save itself (the customer row, its contacts
 // and its products in one transaction), then the refresh of the list. The

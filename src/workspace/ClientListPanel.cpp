@@ -26,6 +26,7 @@ const QString kLayoutName = QStringLiteral("clientmain");
 // The customer grid as designed; the stored layout "clientmain" replaces it.
 QVector<DataGridColumn> designedColumns()
 {
+    // clang-format off
     static const char *const fields[][2] = {
         {"F_code", "客户编号"},    {"F_name", "客户名称"},     {"F_type", "客户类型"},     {"F_hangye", "行业类别"},
         {"F_laiyuan", "客户来源"}, {"F_country", "国家"},      {"F_province", "省份"},     {"F_city", "城市"},
@@ -35,6 +36,7 @@ QVector<DataGridColumn> designedColumns()
         {"F_mem", "备注信息"},     {"F_empName", "业务员"},    {"F_LXRname", "主联系人"},  {"F_LXRdept", "联系部门"},
         {"F_LXRduty", "联系人职务"}, {"F_LXRphone", "联系电话"}, {"F_LXRqq", "联系QQ"},      {"F_LXRemail", "联系信箱"},
         {"F_editdate", "编辑日期"}};
+    // clang-format on
     QVector<DataGridColumn> columns;
     for (const auto &f : fields)
         columns.append(DataGridColumn(QString::fromLatin1(f[0]), QString::fromUtf8(f[1]), 80));

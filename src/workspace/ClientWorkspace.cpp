@@ -3,8 +3,8 @@
 #include "app/AppMessages.h"
 #include "platform/Database.h"
 #include "platform/Format.h"
-#include "refdata/CategoryTree.h"
 #include "records/kinds/Kinds.h"
+#include "refdata/CategoryTree.h"
 #include "sales/SalesBill.h"
 
 #include <QSqlError>
@@ -154,19 +154,19 @@ Outcome ClientWorkspace::OpenDetailQueries(bool all, int currentTab)
 
 QString ClientWorkspace::ClientSummary() const
 {
-    static const char *lines[][2] = {{"  客户编号:", "F_code"},     {"  客户名称:", "F_name"},   {"  客户类型:", "F_type"},
-                                     {"  行业类别:", "F_hangye"},   {"  客户来源:", "F_laiyuan"}, {"  国    家:", "F_country"},
-                                     {"  省    份:", "F_province"}, {"  城    市:", "F_city"},    {"  邮    编:", "F_postcode"},
-                                     {"  地    址:", "F_address"},  {"  电    话:", "F_phone"},   {"  传    真:", "F_fax"},
-                                     {"  网    址:", "F_homepage"}, {"  电子信箱:", "F_email"},   {"  法人代表:", "F_enrol"},
-                                     {"  主营产品:", "F_good"},     {"  客户需求:", "F_xuqiu"},   {"  业 务 员:", "F_empName"},
-                                     {"  备注信息:", "F_mem"}};
+    static const char *lines[][2] = {
+        {"  客户编号:", "F_code"},     {"  客户名称:", "F_name"},    {"  客户类型:", "F_type"},     {"  行业类别:", "F_hangye"},
+        {"  客户来源:", "F_laiyuan"},  {"  国    家:", "F_country"}, {"  省    份:", "F_province"}, {"  城    市:", "F_city"},
+        {"  邮    编:", "F_postcode"}, {"  地    址:", "F_address"}, {"  电    话:", "F_phone"},    {"  传    真:", "F_fax"},
+        {"  网    址:", "F_homepage"}, {"  电子信箱:", "F_email"},   {"  法人代表:", "F_enrol"},    {"  主营产品:", "F_good"},
+        {"  客户需求:", "F_xuqiu"},    {"  业 务 员:", "F_empName"}, {"  备注信息:", "F_mem"}};
     QStringList out{QString()};
     for (const auto &l : lines) {
         const QString field = QString::fromLatin1(l[1]);
         const int column = QryMain->fieldIndex(field);
         out.append(QString::fromUtf8(l[0])
-                   + (QryMain->currentRow() >= 0 && column >= 0 ? QryMain->displayText(QryMain->currentRow(), column) : QryMain->text(field)));
+                   + (QryMain->currentRow() >= 0 && column >= 0 ? QryMain->displayText(QryMain->currentRow(), column)
+                                                                : QryMain->text(field)));
     }
     return out.join(QLatin1Char('\n'));
 }
@@ -244,8 +244,8 @@ Outcome ClientWorkspace::deleteRecord(int n)
     QSqlDatabase db = database();
     QString error;
     if (kindOf(n).kind != RecordKind::SalesBill) {
-        if (!Sql::execOn(db, QStringLiteral("delete from %1 where F_ID = :id").arg(kindOf(n).tableName()), {{QStringLiteral("id"), id}},
-                         &error)) {
+        if (!Sql::execOn(db, QStringLiteral("delete from %1 where F_ID = :id").arg(kindOf(n).tableName()),
+                         {{QStringLiteral("id"), id}}, &error)) {
             qWarning("delete failed: %s", qPrintable(error));
             return Outcome::failed(Msg::DeleteFailedFor(error), error);
         }
@@ -267,8 +267,8 @@ Outcome ClientWorkspace::deleteRecord(int n)
 
 QString ClientWorkspace::deleteCustomerQuestion() const
 {
-    return QStringLiteral("删除当前客户，将删除当前客户所有相关记录，\n真的要删除当前客户") + QryMain->text(QStringLiteral("F_Name"))
-           + QStringLiteral("吗？");
+    return QStringLiteral("删除当前客户，将删除当前客户所有相关记录，\n真的要删除当前客户")
+           + QryMain->text(QStringLiteral("F_Name")) + QStringLiteral("吗？");
 }
 
 Outcome ClientWorkspace::deleteCustomer(int currentTab)
@@ -348,9 +348,11 @@ Outcome ClientWorkspace::deleteEmptyCustomers(int *removed)
     QString related;
     for (const char *table : {"t_linkman", "t_LXrec", "t_BJrec", "t_HTrec", "t_XSrec", "t_HFrec", "t_TSrec", "t_GooDrec",
                               "t_TXrec", "LdCltRec", "t_CJrec"})
-        related += QStringLiteral(" and not exists (select 1 from %1 x where x.F_cltID = t_client.F_cltID)").arg(QString::fromLatin1(table));
-    const QString where = QStringLiteral("COALESCE(F_code,'') = '' and COALESCE(F_name,'') = '' and (COALESCE(F_cltID,0) <= 0 or (1=1")
-                          + related + QStringLiteral("))");
+        related += QStringLiteral(" and not exists (select 1 from %1 x where x.F_cltID = t_client.F_cltID)")
+                       .arg(QString::fromLatin1(table));
+    const QString where =
+        QStringLiteral("COALESCE(F_code,'') = '' and COALESCE(F_name,'') = '' and (COALESCE(F_cltID,0) <= 0 or (1=1") + related
+        + QStringLiteral("))");
     QSqlDatabase db = database();
     QString error;
     QSqlQuery q(db);

@@ -85,7 +85,8 @@ Outcome ContactEditor::write(QSqlDatabase &db, QVariantMap &fields, int)
     }
     if (fields.value(kKey).toBool()) {
         // only what was typed replaces the customer's main contact
-        static const char *pairs[][2] = {{"F_LXRname", "F_name"}, {"F_LXRdept", "F_dept"}, {"F_LXRduty", "F_duty"}, {"F_LXRphone", "F_officePhone"}};
+        static const char *pairs[][2] = {
+            {"F_LXRname", "F_name"}, {"F_LXRdept", "F_dept"}, {"F_LXRduty", "F_duty"}, {"F_LXRphone", "F_officePhone"}};
         QVariantMap main;
         for (const auto &p : pairs) {
             const QString v = fields.value(QString::fromLatin1(p[1])).toString().trimmed();

@@ -35,7 +35,7 @@ protected:
 private:
     ClientWorkspace *m_ws;
     int m_tab;
-    qint64 m_customer = 0;  // the customer's F_ID
-    int m_cltID = 0;        // its number
+    qint64 m_customer = 0;   // the customer's F_ID
+    int m_cltID = 0;         // its number
     bool m_numbered = false; // the save gave the customer its number
 };

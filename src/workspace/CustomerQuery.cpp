@@ -100,16 +100,36 @@ SqlStatement CustomerFilter::statement() const
     const QString t = Sql::trimmedText(searchText);
     if (!t.isEmpty()) {
         switch (searchField) {
-        case 0: addText(sql, params, QStringLiteral("f_name"), t, Match::Anywhere, SearchIndex::Column::CustomerName); break;
-        case 1: addText(sql, params, QStringLiteral("f_code"), t, Match::Prefix); break;
-        case 2: addText(sql, params, QStringLiteral("f_city"), t, Match::Prefix); break;
-        case 3: addText(sql, params, QStringLiteral("f_address"), t, Match::Anywhere, SearchIndex::Column::CustomerAddress); break;
-        case 4: addText(sql, params, QStringLiteral("f_phone"), t, Match::Prefix); break;
-        case 5: addText(sql, params, QStringLiteral("f_fax"), t, Match::Prefix); break;
-        case 6: addText(sql, params, QStringLiteral("f_postcode"), t, Match::Prefix); break;
-        case 7: addText(sql, params, QStringLiteral("f_enrol"), t, Match::Prefix); break;
-        case 8: addText(sql, params, QStringLiteral("f_shuihao"), t, Match::Prefix); break;
-        case 9: addText(sql, params, QStringLiteral("f_good"), t, Match::Anywhere, SearchIndex::Column::CustomerProducts); break;
+        case 0:
+            addText(sql, params, QStringLiteral("f_name"), t, Match::Anywhere, SearchIndex::Column::CustomerName);
+            break;
+        case 1:
+            addText(sql, params, QStringLiteral("f_code"), t, Match::Prefix);
+            break;
+        case 2:
+            addText(sql, params, QStringLiteral("f_city"), t, Match::Prefix);
+            break;
+        case 3:
+            addText(sql, params, QStringLiteral("f_address"), t, Match::Anywhere, SearchIndex::Column::CustomerAddress);
+            break;
+        case 4:
+            addText(sql, params, QStringLiteral("f_phone"), t, Match::Prefix);
+            break;
+        case 5:
+            addText(sql, params, QStringLiteral("f_fax"), t, Match::Prefix);
+            break;
+        case 6:
+            addText(sql, params, QStringLiteral("f_postcode"), t, Match::Prefix);
+            break;
+        case 7:
+            addText(sql, params, QStringLiteral("f_enrol"), t, Match::Prefix);
+            break;
+        case 8:
+            addText(sql, params, QStringLiteral("f_shuihao"), t, Match::Prefix);
+            break;
+        case 9:
+            addText(sql, params, QStringLiteral("f_good"), t, Match::Anywhere, SearchIndex::Column::CustomerProducts);
+            break;
         case 10: // customers with a contact whose name begins with the text
             sql += QStringLiteral("and f_cltID in (select F_cltID from t_linkman where COALESCE(F_name,'') like :contact%1 %2) ")
                        .arg(SqlDialect::likeEscapeClause(),
@@ -130,8 +150,10 @@ SqlStatement CustomerFilter::statement() const
     // A category takes in its sub-categories, not its namesakes
     // (a category "电子" must not take in a sibling "电子设备").
     if (!industryPath.isEmpty() && industryPath != QLatin1String("\\\\")) {
-        const QString equal = SqlDialect::textEquals(QStringLiteral("f_hangye"), QStringLiteral("industry"), industryPath, &params);
-        sql += QStringLiteral("and (%1 or COALESCE(f_hangye,'') like :industrySub%2) ").arg(equal, SqlDialect::likeEscapeClause());
+        const QString equal =
+            SqlDialect::textEquals(QStringLiteral("f_hangye"), QStringLiteral("industry"), industryPath, &params);
+        sql +=
+            QStringLiteral("and (%1 or COALESCE(f_hangye,'') like :industrySub%2) ").arg(equal, SqlDialect::likeEscapeClause());
         params.insert(QStringLiteral("industrySub"), SqlDialect::escapeLike(industryPath + QLatin1Char('\\')) + QLatin1Char('%'));
     }
     if (!includeStopped)
@@ -139,8 +161,8 @@ SqlStatement CustomerFilter::statement() const
     if (valueChosen) {
         static const char *columns[] = {"F_type", "F_laiyuan", "F_country", "F_province", "F_xuqiu", "F_empName"};
         if (valueKind >= 0 && valueKind < 6) {
-            sql += QStringLiteral("and %1 ").arg(SqlDialect::textEquals(QString::fromLatin1(columns[valueKind]),
-                                                                        QStringLiteral("listValue"), value, &params));
+            sql += QStringLiteral("and %1 ").arg(
+                SqlDialect::textEquals(QString::fromLatin1(columns[valueKind]), QStringLiteral("listValue"), value, &params));
         }
     }
     sql += QStringLiteral(" order by F_ID");

@@ -46,8 +46,8 @@ struct CustomerFilter
 // The advanced search dialog's conditions.
 struct CustomerSearch
 {
-    QString name, code, type, industry, source, country, province, city, postcode, address, phone, goods, salesperson,
-        needs, memo;
+    QString name, code, type, industry, source, country, province, city, postcode, address, phone, goods, salesperson, needs,
+        memo;
     QString contactName, contactDept, contactDuty, contactPhone, contactQQ, contactEmail;
     QString custom[5];
     // 0 all, 1 in use, 2 no longer used

@@ -1,14 +1,14 @@
 #include "DetailPanel.h"
 
 #include "ClientWorkspace.h"
-#include "platform/Outcome.h"
 #include "WorkspaceRecords.h"
 #include "app/TdmData.h"
-#include "records/KindWindows.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
+#include "platform/Outcome.h"
 #include "platform/ToolIcons.h"
+#include "records/KindWindows.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -166,7 +166,8 @@ void DetailPanel::BuildDetailList()
         const QString permission = kind.permission();
         if (!permission.isEmpty() && !visible(permission))
             continue;
-        auto *item = new QListWidgetItem(ToolIcons::named(QString::fromLatin1(kind.icon)), QString::fromUtf8(kind.listCaption), m_list);
+        auto *item =
+            new QListWidgetItem(ToolIcons::named(QString::fromLatin1(kind.icon)), QString::fromUtf8(kind.listCaption), m_list);
         item->setData(Qt::UserRole, page); // the page it shows
     }
     m_list->blockSignals(false);

@@ -6,10 +6,10 @@
 #include "app/TdmData.h"
 #include "platform/ComboRefill.h"
 #include "platform/DatePicker.h"
-#include "platform/Modal.h"
-#include "refdata/TreeServices.h"
 #include "platform/EnterAsTab.h"
+#include "platform/Modal.h"
 #include "platform/Outcome.h"
+#include "refdata/TreeServices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,8 +30,8 @@ TDlgCltCx::TDlgCltCx(QWidget *parent) : QDialog(parent), ui(new Ui::TDlgCltCx)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // typed text never goes past what the columns hold
-    for (QComboBox *box : {ui->cbbtype, ui->cbblaiyuan, ui->cbbcountry, ui->cbbprovince, ui->cbbEmpname, ui->cbbLXRdept,
-                           ui->cbbLXRduty})
+    for (QComboBox *box :
+         {ui->cbbtype, ui->cbblaiyuan, ui->cbbcountry, ui->cbbprovince, ui->cbbEmpname, ui->cbbLXRdept, ui->cbbLXRduty})
         box->lineEdit()->setMaxLength(box == ui->cbbtype ? 100 : 50);
     // these lists are read again each time the operator enters them
     const std::pair<QComboBox *, const char *> codeLists[] = {
@@ -42,8 +42,10 @@ TDlgCltCx::TDlgCltCx(QWidget *parent) : QDialog(parent), ui(new Ui::TDlgCltCx)
     ui->edthangye->setMinimumWidth(160);
     ui->Mem->setMinimumHeight(70);
 
-    const DateRow rows[] = {{ui->CheckBox1, ui->dtpfromDate, ui->dtptoDate},   {ui->CheckBox2, ui->dtpfromDate1, ui->dtptoDate1},
-                            {ui->CheckBox3, ui->dtpfromDate2, ui->dtptoDate2}, {ui->CheckBox4, ui->dtpfromDate3, ui->dtptoDate3},
+    const DateRow rows[] = {{ui->CheckBox1, ui->dtpfromDate, ui->dtptoDate},
+                            {ui->CheckBox2, ui->dtpfromDate1, ui->dtptoDate1},
+                            {ui->CheckBox3, ui->dtpfromDate2, ui->dtptoDate2},
+                            {ui->CheckBox4, ui->dtpfromDate3, ui->dtptoDate3},
                             {ui->CheckBox5, ui->dtpfromDate4, ui->dtptoDate4}};
     for (const DateRow &r : rows) {
         for (DatePicker *p : {r.from, r.to}) {
@@ -121,10 +123,7 @@ void TDlgCltCx::FormShow()
     ui->edtName->setFocus();
 }
 
-void TDlgCltCx::SpeedButton3Click()
-{
-    ui->edthangye->setText(PickTreePath(this, ui->edthangye->text()));
-}
+void TDlgCltCx::SpeedButton3Click() { ui->edthangye->setText(PickTreePath(this, ui->edthangye->text())); }
 
 CustomerSearch TDlgCltCx::search() const
 {

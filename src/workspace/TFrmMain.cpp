@@ -1,6 +1,6 @@
 #include "TFrmMain.h"
-#include "platform/WindowMemory.h"
 #include "ui_TFrmMain.h"
+#include "platform/WindowMemory.h"
 
 #include "ClientListPanel.h"
 #include "ClientWorkspace.h"
@@ -10,8 +10,8 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Shell.h"
-#include "security/TFrmOperGl.h"
 #include "security/TfrmModPass.h"
+#include "security/TFrmOperGl.h"
 #include "security/TfrmOperLogin.h"
 
 #include <QAction>
@@ -117,7 +117,8 @@ void TFrmMain::WireViewToggles()
 {
     connect(action(QStringLiteral("nshitu1")), &QAction::toggled, ui->CoolBar1, &QWidget::setVisible);
     // the navigation panel of the customer workspace
-    connect(action(QStringLiteral("nshitu2")), &QAction::toggled, this, [this](bool on) { m_clientList->setNavigationVisible(on); });
+    connect(action(QStringLiteral("nshitu2")), &QAction::toggled, this,
+            [this](bool on) { m_clientList->setNavigationVisible(on); });
     connect(action(QStringLiteral("nshitu3")), &QAction::toggled, ui->StatusBar1, &QWidget::setVisible);
 }
 
@@ -286,7 +287,7 @@ void WorkspaceCommands::registerWindowCommands(CommandRegistry &r)
         const QDir dir(QApplication::applicationDirPath());
         const bool chm = QFileInfo::exists(dir.filePath(QStringLiteral("help.CHM")));
         openBesideProgram(chm || !QFileInfo::exists(dir.filePath(QStringLiteral("help.html"))) ? QStringLiteral("help.CHM")
-                                                                                                : QStringLiteral("help.html"));
+                                                                                               : QStringLiteral("help.html"));
     });
     r.add(QStringLiteral("N7"), [](CommandContext &) { openBesideProgram(QStringLiteral("readme.txt")); });
     r.add(QStringLiteral("N41"), [](CommandContext &) { openBesideProgram(QStringLiteral("whatisnew.txt")); });

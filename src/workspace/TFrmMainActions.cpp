@@ -1,8 +1,8 @@
 // The main window's commands: every action with its caption and name, the
 // menu bar, the tool bar and the customer grid's pop-up menu.
 #include "TFrmMain.h"
-#include "platform/KeyScopes.h"
 #include "ui_TFrmMain.h"
+#include "platform/KeyScopes.h"
 
 #include "ClientListPanel.h"
 
@@ -63,7 +63,8 @@ void TFrmMain::CreateActions()
     for (QAction *a : actions())
         a->setEnabled(false);
     // the view switches are no commands: always available
-    for (const auto &[name, caption] : {std::pair{"nshitu1", "工具栏"}, std::pair{"nshitu2", "导航树"}, std::pair{"nshitu3", "状态栏"}}) {
+    for (const auto &[name, caption] :
+         {std::pair{"nshitu1", "工具栏"}, std::pair{"nshitu2", "导航树"}, std::pair{"nshitu3", "状态栏"}}) {
         QAction *a = newAction(QString::fromLatin1(name), QString::fromUtf8(caption));
         a->setCheckable(true);
         a->setChecked(true);
@@ -75,6 +76,7 @@ void TFrmMain::CreateActions()
     action(QStringLiteral("903"))->setShortcut(QKeySequence(Qt::Key_Delete));
 
     // the pictures of the tool bar and the menus, by icon-theme name
+    // clang-format off
     static const std::pair<const char *, const char *> icons[] = {
         {"N43", "system-log-out"},          {"N5", "application-exit"},
         {"Action101", "user-home"},         {"Action102", "dialog-password"},
@@ -101,6 +103,7 @@ void TFrmMain::CreateActions()
         {"N10", "help-faq"},                {"N3", "help-about"},
         {"N27", "web-browser"},
     };
+    // clang-format on
     for (const auto &[name, icon] : icons)
         if (QAction *a = action(QString::fromLatin1(name)))
             a->setIcon(ToolIcons::named(QString::fromLatin1(icon)));
@@ -109,14 +112,20 @@ void TFrmMain::CreateActions()
 void TFrmMain::CreateMenus()
 {
     static const MenuDef menus[] = {
-        {"mi100", "文件(&F)", {"Action101", "Action102", "Action103", "-", "Action104", "Action105", "Action106", "-", "N43", "N5"}},
-        {"mi200", "编辑(&E)", {"Action201", "Action207", "Action202", "Action203", "Action204", "-", "Action209", "Action210",
-                           "Action217", "-", "Action211", "Action212", "Action213", "Action214", "Action215", "Action216", "-",
-                           "Action205", "Action206"}},
-        {"mi300", "输出(&O)", {"Action301", "Action302", "-", "Action303", "Action304", "Action305", "Action306", "Action307",
-                           "Action308", "Action309", "-", "Action310", "Action311", "Action312", "Action313"}},
-        {"mi400", "统计(&S)", {"Action401", "Action402", "-", "Action403", "Action404", "Action405", "Action406", "Action407",
-                           "Action408"}},
+        {"mi100",
+         "文件(&F)",
+         {"Action101", "Action102", "Action103", "-", "Action104", "Action105", "Action106", "-", "N43", "N5"}},
+        {"mi200",
+         "编辑(&E)",
+         {"Action201", "Action207", "Action202", "Action203", "Action204", "-", "Action209", "Action210", "Action217", "-",
+          "Action211", "Action212", "Action213", "Action214", "Action215", "Action216", "-", "Action205", "Action206"}},
+        {"mi300",
+         "输出(&O)",
+         {"Action301", "Action302", "-", "Action303", "Action304", "Action305", "Action306", "Action307", "Action308",
+          "Action309", "-", "Action310", "Action311", "Action312", "Action313"}},
+        {"mi400",
+         "统计(&S)",
+         {"Action401", "Action402", "-", "Action403", "Action404", "Action405", "Action406", "Action407", "Action408"}},
         {"mi500", "数据(&D)", {"Action501", "N82", "Action502", "Action503", "-", "Action504", "Action505"}},
         {"mi600", "视图(&V)", {"nshitu1", "nshitu2", "nshitu3"}},
         {"mi700", "工具(&T)", {"N24", "N25"}},
@@ -199,12 +208,19 @@ void TFrmMain::CreateToolBar()
     {
         const char *action;
         const char *button;
-    } buttons[] = {{"N43", "ToolButton9"},       {"-", nullptr},
-                   {"Action209", "ToolButton1"}, {"Action210", "ToolButton2"}, {"N96", "tbLDsj"},
+    } buttons[] = {{"N43", "ToolButton9"},
                    {"-", nullptr},
-                   {"Action211", "ToolButton3"}, {"Action213", "ToolButton4"}, {"actXSgl", "tbXSgl"},
+                   {"Action209", "ToolButton1"},
+                   {"Action210", "ToolButton2"},
+                   {"N96", "tbLDsj"},
                    {"-", nullptr},
-                   {"Action201", "ToolButton5"}, {"Action207", "ToolButton6"}, {"Action202", "ToolButton7"},
+                   {"Action211", "ToolButton3"},
+                   {"Action213", "ToolButton4"},
+                   {"actXSgl", "tbXSgl"},
+                   {"-", nullptr},
+                   {"Action201", "ToolButton5"},
+                   {"Action207", "ToolButton6"},
+                   {"Action202", "ToolButton7"},
                    {"Action203", "ToolButton8"},
                    {"-", nullptr},
                    {"actClose", "ToolButton10"}};
@@ -268,9 +284,9 @@ void TFrmMain::CreatePopupMenu()
 {
     m_popupMenu1 = new QMenu(this);
     m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const char *item : {"Action201", "Action207", "Action202", "Action203", "Action204", "Action301", "-", "Action210",
-                             "Action211", "Action212", "Action213", "Action214", "Action215", "-", "Action205", "Action206",
-                             "Action208", "Action218"}) {
+    for (const char *item :
+         {"Action201", "Action207", "Action202", "Action203", "Action204", "Action301", "-", "Action210", "Action211",
+          "Action212", "Action213", "Action214", "Action215", "-", "Action205", "Action206", "Action208", "Action218"}) {
         if (qstrcmp(item, "-") == 0)
             m_popupMenu1->addSeparator();
         else

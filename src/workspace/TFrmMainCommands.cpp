@@ -2,17 +2,17 @@
 // (ClientListPanel over ClientWorkspace), the start-up of the window, and the
 // commands that act on the list.
 #include "TFrmMain.h"
-#include "platform/Outcome.h"
 #include "ui_TFrmMain.h"
+#include "platform/Outcome.h"
 
 #include "ClientListPanel.h"
 #include "ClientWorkspace.h"
 #include "WorkspaceCommands.h"
 #include "app/AppState.h"
 #include "app/TdmData.h"
+#include "platform/BusyWork.h"
 #include "platform/Config.h"
 #include "platform/DataGrid.h"
-#include "platform/BusyWork.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "refdata/TFrmCodeMan.h"
@@ -139,7 +139,8 @@ void BulkChange(TFrmMain *w, AskValueMode mode)
         return;
     const bool industry = mode == AskValueMode::Industry;
     // the values they had are gone afterwards
-    if (ShowMess(industry ? QStringLiteral("真的要改变当前所选客户的行业类型吗？") : QStringLiteral("真的要改变当前所选客户的业务员吗？"),
+    if (ShowMess(industry ? QStringLiteral("真的要改变当前所选客户的行业类型吗？")
+                          : QStringLiteral("真的要改变当前所选客户的业务员吗？"),
                  MessDestructive)
         != 1)
         return;
@@ -153,20 +154,24 @@ void BulkChange(TFrmMain *w, AskValueMode mode)
         return;
     const QVector<int> selected = w->DBGridEh1()->selectedRows();
     if (selected.isEmpty()) {
-        ShowMess(industry ? QStringLiteral("请选择需要更改行业类型的客户资料！") : QStringLiteral("请选择需要更改业务员的客户资料！"),
+        ShowMess(industry ? QStringLiteral("请选择需要更改行业类型的客户资料！")
+                          : QStringLiteral("请选择需要更改业务员的客户资料！"),
                  MessInfo);
         return;
     }
     int failed = 0, stoppedAt = -1;
     {
-        BusyWork busy(industry ? QStringLiteral("正在更改所选客户的行业类型...") : QStringLiteral("正在更改所选客户的业务员..."), w);
+        BusyWork busy(industry ? QStringLiteral("正在更改所选客户的行业类型...") : QStringLiteral("正在更改所选客户的业务员..."),
+                      w);
         busy.setTotal(selected.size());
-        failed = w->workspace()->bulkSet(QList<int>(selected.cbegin(), selected.cend()),
-                                         industry ? QStringLiteral("F_hangye") : QStringLiteral("F_empName"), value,
-                                         [&busy](int done) { return busy.step(done); }, &stoppedAt);
+        failed = w->workspace()->bulkSet(
+            QList<int>(selected.cbegin(), selected.cend()), industry ? QStringLiteral("F_hangye") : QStringLiteral("F_empName"),
+            value, [&busy](int done) { return busy.step(done); }, &stoppedAt);
     }
     if (stoppedAt >= 0)
-        ShowMess(QStringLiteral("已停止：所选的 %1 个客户中已更改 %2 个，其余的没有更改。").arg(selected.size()).arg(stoppedAt - failed),
+        ShowMess(QStringLiteral("已停止：所选的 %1 个客户中已更改 %2 个，其余的没有更改。")
+                     .arg(selected.size())
+                     .arg(stoppedAt - failed),
                  MessInfo);
     else if (failed > 0)
         ShowMess(QStringLiteral("所选的 %1 个客户中有 %2 个的%3没有更改成功，请检查数据连接后再试一次！")

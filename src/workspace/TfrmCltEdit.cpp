@@ -11,8 +11,8 @@
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/Shell.h"
 #include "platform/Outcome.h"
+#include "platform/Shell.h"
 #include "refdata/TreeServices.h"
 #include "sales/GoodsLineGrid.h"
 #include "sales/TDlgGoodXz.h"
@@ -55,7 +55,9 @@ QVector<DataGridColumn> gridColumns(RecordKind kind)
 void TfrmCltEdit::setGoodsPicker(GoodsPicker picker) { g_goodsPicker = std::move(picker); }
 
 TfrmCltEdit::TfrmCltEdit(ClientWorkspace *workspace, int currentTab, QWidget *parent)
-    : RecordEditWindow(RecordCatalogue::info(RecordKind::Customer), parent), ui(new Ui::TfrmCltEdit), m_ws(workspace),
+    : RecordEditWindow(RecordCatalogue::info(RecordKind::Customer), parent),
+      ui(new Ui::TfrmCltEdit),
+      m_ws(workspace),
       m_editor(workspace, currentTab)
 {
     ui->setupUi(this);
@@ -227,10 +229,7 @@ void TfrmCltEdit::nextRecord()
 
 // ------------------------------------------------------------- buttons
 
-void TfrmCltEdit::SpeedButton3Click()
-{
-    ui->edthangye->setText(PickTreePath(this, ui->edthangye->text()));
-}
+void TfrmCltEdit::SpeedButton3Click() { ui->edthangye->setText(PickTreePath(this, ui->edthangye->text())); }
 
 void TfrmCltEdit::PageControl1Change()
 {

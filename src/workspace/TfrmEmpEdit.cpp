@@ -5,7 +5,9 @@
 #include "app/AppConst.h"
 
 TfrmEmpEdit::TfrmEmpEdit(ClientWorkspace *workspace, QWidget *parent)
-    : RecordEditWindow(RecordCatalogue::info(RecordKind::Contact), parent), ui(new Ui::TfrmEmpEdit), m_ws(workspace),
+    : RecordEditWindow(RecordCatalogue::info(RecordKind::Contact), parent),
+      ui(new Ui::TfrmEmpEdit),
+      m_ws(workspace),
       m_editor(workspace)
 {
     ui->setupUi(this);

@@ -13,7 +13,9 @@ private slots:
     {
         CommandRegistry r;
         QStringList ran;
-        const auto handler = [&ran](const QString &tag) { return [&ran, tag](CommandContext &c) { ran.append(tag + ':' + c.code); }; };
+        const auto handler = [&ran](const QString &tag) {
+            return [&ran, tag](CommandContext &c) { ran.append(tag + ':' + c.code); };
+        };
         QVERIFY(r.isEmpty());
         QVERIFY(r.add("211", handler("records")));
         QVERIFY(r.add("N82", handler("workspace")));

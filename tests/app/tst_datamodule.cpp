@@ -99,7 +99,9 @@ private slots:
         appState().OperName = QStringLiteral("张三");
         t.dm()->WriteLog(QStringLiteral("登录成功！"));
         QCOMPARE(t.count("LogRec", "F_EmpName = :n and F_OperType = :t and F_OperDate = :d",
-                         {{"n", QStringLiteral("张三")}, {"t", QStringLiteral("登录成功！")}, {"d", QDate::currentDate().toString("yyyy-MM-dd")}}),
+                         {{"n", QStringLiteral("张三")},
+                          {"t", QStringLiteral("登录成功！")},
+                          {"d", QDate::currentDate().toString("yyyy-MM-dd")}}),
                  1);
         QCOMPARE(t.scalar("select F_OperTime from LogRec").toString().size(), 8);
     }
@@ -113,11 +115,14 @@ private slots:
             const QString be = SqlDialect::backendName(b);
             auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(be + ": " + name)) << be; };
             row("first of the day") << QString() << "XS" + today() + "001";
-            row("next") << "XS" + today() + "004" << "XS" + today() + "005";
-            row("carry") << "XS" + today() + "099" << "XS" + today() + "100";
+            row("next") << "XS" + today() + "004"
+                        << "XS" + today() + "005";
+            row("carry") << "XS" + today() + "099"
+                         << "XS" + today() + "100";
             row("used up") << "XS" + today() + "999" << QString();
             row("not digits") << "XS" + today() + "0A1" << QString();
-            row("lower case") << "xs" + today() + "007" << "xs" + today() + "008";
+            row("lower case") << "xs" + today() + "007"
+                              << "xs" + today() + "008";
         }
     }
     void datedCodes()
@@ -129,8 +134,8 @@ private slots:
         if (!top.isEmpty())
             t.insert("t_XSrec", {{"F_code", top}});
         QString error;
-        const QString code = t.dm()->NextDatedCode("select max(F_code) from t_XSrec where F_code like :p",
-                                                   "XS", 3, {{"p", "XS" + today() + "%"}}, &error);
+        const QString code = t.dm()->NextDatedCode("select max(F_code) from t_XSrec where F_code like :p", "XS", 3,
+                                                   {{"p", "XS" + today() + "%"}}, &error);
         QCOMPARE(code, expected);
         QCOMPARE(error.isEmpty(), !expected.isEmpty());
     }

@@ -2,9 +2,9 @@
 #include "app/GridLayoutStore.h"
 #include "app/TdmData.h"
 #include "platform/BusyWork.h"
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/Format.h"
 #include "report/widgets/ReportPreview.h"
 #include "support/ReadBack.h"
@@ -16,12 +16,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QProgressDialog>
 
 using namespace TestSupport;
 
@@ -137,10 +137,7 @@ class TestGridServices : public QObject
     QTemporaryDir m_home;
 
 private slots:
-    void initTestCase()
-    {
-        useHome(m_home.path());
-    }
+    void initTestCase() { useHome(m_home.path()); }
 
     void layoutLoads_data() { addBackendRows(); }
     void layoutLoads()
@@ -259,7 +256,8 @@ private slots:
         QCOMPARE(t.scalar("select F_Order from cfg_Grid where F_name = 'ActivityMan' and F_FieldName = 'F_name'").toInt(), 0);
         QCOMPARE(t.scalar("select F_Visible from cfg_Grid where F_name = 'ActivityMan' and F_FieldName = 'F_name'").toInt(), 0);
         QCOMPARE(t.scalar("select F_Order from cfg_Grid where F_name = 'ActivityMan' and F_FieldName = 'F_code'").toInt(), 2);
-        QCOMPARE(t.scalar("select F_Caption from cfg_Grid where F_name = 'ActivityMan' and F_FieldName = 'F_code'").toString(), QStringLiteral("客户'编号"));
+        QCOMPARE(t.scalar("select F_Caption from cfg_Grid where F_name = 'ActivityMan' and F_FieldName = 'F_code'").toString(),
+                 QStringLiteral("客户'编号"));
         QCOMPARE(t.scalar("select F_Width from cfg_Grid where F_name = 'ActivityMan' and F_FieldName = 'F_SZ1'").toInt(), 111);
 
         GridFixture g;
@@ -336,10 +334,11 @@ private slots:
         KELMOR_FETCH_BACKEND(backend);
         TestDb t(backend);
         // rows in another order than their positions; equal positions keep the order they were added in
-        addLayout(t, "Orders", {{"F_b", "b", 0, true, false, "", "", 0, 0, 2},
-                                {"", QStringLiteral("空字段"), 50, true, false, "", "", 0, 0, 0},
-                                {"  F_a ", "a", -5, false, true, "0.00", "", 2, 1, 1},
-                                {"F_c", "c", 60, true, false, "", "", 0, 2, 2}});
+        addLayout(t, "Orders",
+                  {{"F_b", "b", 0, true, false, "", "", 0, 0, 2},
+                   {"", QStringLiteral("空字段"), 50, true, false, "", "", 0, 0, 0},
+                   {"  F_a ", "a", -5, false, true, "0.00", "", 2, 1, 1},
+                   {"F_c", "c", 60, true, false, "", "", 0, 2, 2}});
         addLayout(t, "Others", {{"F_x", "x", 70, true, false, "", "", 0, 0, 0}});
         QVERIFY(t.exec("update cfg_Grid set F_Alignment = NULL where F_name = 'Orders' and F_FieldName = 'F_c'"));
         const GridLayoutRead r = GridLayoutStore().load("ORDERS");
@@ -528,8 +527,8 @@ private slots:
             st.CustomSettings[i] = QStringLiteral("自定义%1").arg(i + 1);
         replaceAppState(st);
         GridFixture f;
-        const QStringList fields = {"F_price", "F_totalprice", "F_spprice", "F_amount", "F_ZF1", "F_zf5", "F_SZ1",
-                                    "F_SZ3", "F_RQ1", "F_RQ3", "F_name", "F_priceamount"};
+        const QStringList fields = {"F_price", "F_totalprice", "F_spprice", "F_amount", "F_ZF1",  "F_zf5",
+                                    "F_SZ1",   "F_SZ3",        "F_RQ1",     "F_RQ3",    "F_name", "F_priceamount"};
         QVector<DataGridColumn> cols;
         for (const QString &fld : fields)
             cols.append(DataGridColumn(fld, fld));
@@ -588,15 +587,17 @@ private slots:
         money.displayFormat = QStringLiteral("￥,0.00");
         DataGridColumn hidden("F_QQ", "QQ");
         hidden.visible = false;
-        f.grid.setColumns({DataGridColumn("F_code", QStringLiteral("客户编号"), 70), DataGridColumn("F_name", QStringLiteral("客户名称")),
-                           hidden, money, DataGridColumn("F_SZ2", QStringLiteral("数量")),
-                           DataGridColumn("F_useFlag", QStringLiteral("停用")), DataGridColumn("F_editdate", QStringLiteral("录入日期")),
-                           DataGridColumn("F_RQ1", QStringLiteral("日期一"))});
+        f.grid.setColumns(
+            {DataGridColumn("F_code", QStringLiteral("客户编号"), 70), DataGridColumn("F_name", QStringLiteral("客户名称")),
+             hidden, money, DataGridColumn("F_SZ2", QStringLiteral("数量")), DataGridColumn("F_useFlag", QStringLiteral("停用")),
+             DataGridColumn("F_editdate", QStringLiteral("录入日期")), DataGridColumn("F_RQ1", QStringLiteral("日期一"))});
         f.ds.last();
         const QString path = exportGrid(t, &f.grid, QStringLiteral("客户档案资料"));
         const QString docs = QDir(m_home.path()).filePath("Documents");
         QCOMPARE(QFileInfo(path).absolutePath(), docs);
-        QVERIFY2(QRegularExpression(QStringLiteral("^客户档案资料_\\d{8}_\\d{6}(_\\d+)?\\.xlsx$")).match(QFileInfo(path).fileName()).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^客户档案资料_\\d{8}_\\d{6}(_\\d+)?\\.xlsx$"))
+                     .match(QFileInfo(path).fileName())
+                     .hasMatch(),
                  qPrintable(path));
         QCOMPARE(s.urls.size(), 1);
         QCOMPARE(s.urls.at(0).toLocalFile(), path);
@@ -639,7 +640,8 @@ private slots:
         TestDb t;
         Script s;
         GridFixture f;
-        f.grid.setColumns({DataGridColumn("F_code", QStringLiteral("客户编号")), DataGridColumn("F_name", QStringLiteral("客户名称"))});
+        f.grid.setColumns(
+            {DataGridColumn("F_code", QStringLiteral("客户编号")), DataGridColumn("F_name", QStringLiteral("客户名称"))});
         // an empty list gives the titles alone; a title no sheet may carry is mended
         const QString path = exportGrid(t, &f.grid, QStringLiteral("客户/名单:[2026]"));
         QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("客户_名单_[2026]_")));
@@ -731,7 +733,8 @@ private slots:
         const QString text = ReadBack::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("代码列表")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("某某公司")));
-        QVERIFY(text.contains(QStringLiteral("制表 打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"))));
+        QVERIFY(
+            text.contains(QStringLiteral("制表 打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"))));
         QVERIFY(text.contains(QStringLiteral("丙公司")));
         QVERIFY(text.contains(QStringLiteral("合计")));
         QVERIFY(text.contains("6003.00"));

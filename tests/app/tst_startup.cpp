@@ -1,10 +1,10 @@
 #include "app/AppConst.h"
 #include "app/AppState.h"
-#include "platform/Messages.h"
 #include "app/Startup.h"
 #include "app/TdmData.h"
 #include "platform/Config.h"
 #include "platform/Database.h"
+#include "platform/Messages.h"
 #include "support/TestSupport.h"
 #include "tools/SchemaSetup.h"
 
@@ -59,9 +59,10 @@ private slots:
         QVERIFY(r.mainWindow->isVisible());
         QVERIFY(dmData && dmData->IsConnected);
         QCOMPARE(QApplication::applicationName(), QStringLiteral("Kelmor客户管理软件(网络版)"));
-        QCOMPARE(r.splashHistory, (QStringList{QStringLiteral("系统正在启动，请稍候 ....."), QStringLiteral("正在连接数据库 ....."),
-                                               QStringLiteral("连接成功，正在登录 ..."), QStringLiteral("连接成功，正在登录 ....."),
-                                               QStringLiteral("连接成功，正在登录 ..."), QStringLiteral("连接成功，正在登录 .....")}));
+        QCOMPARE(r.splashHistory,
+                 (QStringList{QStringLiteral("系统正在启动，请稍候 ....."), QStringLiteral("正在连接数据库 ....."),
+                              QStringLiteral("连接成功，正在登录 ..."), QStringLiteral("连接成功，正在登录 ....."),
+                              QStringLiteral("连接成功，正在登录 ..."), QStringLiteral("连接成功，正在登录 .....")}));
         QCOMPARE(dmData->QueryInt("select count(*) from OperList").value, 1);
         QVERIFY(!QFile::exists(dir.path() + "/Config.ini")); // nothing was written
         delete r.mainWindow;
@@ -128,7 +129,9 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QTemporaryDir dir;
-        writeConfig(dir.path(), QString("[DBconn]\ndriver=psql\nserver=127.0.0.1:%1\nDatabase=Brenmoor\n").arg(server.serverPort()).toLatin1());
+        writeConfig(
+            dir.path(),
+            QString("[DBconn]\ndriver=psql\nserver=127.0.0.1:%1\nDatabase=Brenmoor\n").arg(server.serverPort()).toLatin1());
         Script s;
         s.answer(2);
         QElapsedTimer timer;

@@ -46,7 +46,7 @@ private slots:
         Config a(p), b(p);
         QCOMPARE(a.readString("config", "CUROPERCODE"), QString("001"));
         QVERIFY(a.writeInteger("config", "ibak", 2)); // joins the [Config] section
-        QCOMPARE(b.readInteger("Config", "ibak"), 2);  // the other object sees it at once
+        QCOMPARE(b.readInteger("Config", "ibak"), 2); // the other object sees it at once
         QVERIFY(a.writeString("dbconn", "SERVER", "db2"));
         QCOMPARE(b.readString("DBconn", "server"), QString("db2"));
         const QString text = QString::fromUtf8(read(p));

@@ -1,6 +1,6 @@
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/Format.h"
 #include "support/TestSupport.h"
 
@@ -67,13 +67,15 @@ private slots:
     void cutOffCellsAndFittingColumns()
     {
         TestDb t;
-        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("上海浦东新区张江高科技园区机电设备有限公司")}});
+        t.insert("t_client",
+                 {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("上海浦东新区张江高科技园区机电设备有限公司")}});
         DataSet ds;
         ds.setSql("select * from t_client order by F_ID");
         QVERIFY(ds.open());
         DataGrid g;
         g.setDataSet(&ds);
-        g.setColumns({DataGridColumn("F_code", QStringLiteral("编号"), 80), DataGridColumn("F_name", QStringLiteral("名称"), 60)});
+        g.setColumns(
+            {DataGridColumn("F_code", QStringLiteral("编号"), 80), DataGridColumn("F_name", QStringLiteral("名称"), 60)});
         g.resize(600, 200);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
@@ -89,7 +91,8 @@ private slots:
         QHeaderView *h = g.horizontalHeader();
         const QPoint border(h->sectionViewportPosition(1) + h->sectionSize(1) - 1, h->height() / 2);
         QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, border);
-        QVERIFY(h->sectionSize(1) > g.fontMetrics().horizontalAdvance(QStringLiteral("上海浦东新区张江高科技园区机电设备有限公司")));
+        QVERIFY(h->sectionSize(1)
+                > g.fontMetrics().horizontalAdvance(QStringLiteral("上海浦东新区张江高科技园区机电设备有限公司")));
         QCOMPARE(g.column(1).width, h->sectionSize(1)); // the layout keeps the fitted width
     }
 
@@ -111,7 +114,8 @@ private slots:
         QCOMPARE(g.columnCount(), 5);
         QCOMPARE(g.horizontalHeader()->sectionSize(1), 120);
         QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("名称"));
-        QCOMPARE(g.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::Alignment(Qt::AlignCenter));
         // re-opening keeps the designed columns
         ds.close();
         QVERIFY(ds.open());

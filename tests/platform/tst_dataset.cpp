@@ -1,5 +1,5 @@
-#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/DataSet.h"
 #include "platform/Format.h"
 #include "support/TestSupport.h"
 
@@ -25,7 +25,8 @@ class TestDataSet : public QObject
                                   {"F_SZ1", i * 1.5},
                                   {"F_useFlag", i % 10 == 0},
                                   {"F_QQ", QString("qq%1").arg(i)},
-                                  {"F_editdate", i % 2 ? QString("2026-01-%1").arg(i % 28 + 1, 2, 10, QChar('0')) : Format::emptyDateText()}});
+                                  {"F_editdate",
+                                   i % 2 ? QString("2026-01-%1").arg(i % 28 + 1, 2, 10, QChar('0')) : Format::emptyDateText()}});
         tr.commit();
     }
 
@@ -86,16 +87,18 @@ private slots:
                        "b blob, f boolean, d datetime, e text)"));
         const QVariantList texts{QStringLiteral("甲公司"), QString(), QStringLiteral("O'B 100%"), QStringLiteral("")};
         for (int i = 0; i < 12; ++i)
-            QVERIFY(t.insert("cells", {{"n", i % 3 ? QVariant(i * 1000000007LL) : QVariant()},
-                                       {"r", i % 4 ? QVariant(i / 3.0) : QVariant()},
-                                       {"m", 1234.5678 * i},
-                                       {"s", texts.at(i % texts.size())},
-                                       {"b", i % 2 ? QVariant(QByteArray("\x01\x00z", 3)) : QVariant()},
-                                       {"f", i % 2 == 0},
-                                       {"d", i % 5 ? QVariant(QStringLiteral("2024-0%1-02 10:00:00").arg(i % 9 + 1)) : QVariant()},
-                                       {"e", QString(i, QChar(0x4e00 + i))}})
-                    > 0);
-        const QString sql = QStringLiteral("select c.*, c.n + 1 as n1, 'x' || c.s as xs from cells c where F_ID > :k order by F_ID");
+            QVERIFY(
+                t.insert("cells", {{"n", i % 3 ? QVariant(i * 1000000007LL) : QVariant()},
+                                   {"r", i % 4 ? QVariant(i / 3.0) : QVariant()},
+                                   {"m", 1234.5678 * i},
+                                   {"s", texts.at(i % texts.size())},
+                                   {"b", i % 2 ? QVariant(QByteArray("\x01\x00z", 3)) : QVariant()},
+                                   {"f", i % 2 == 0},
+                                   {"d", i % 5 ? QVariant(QStringLiteral("2024-0%1-02 10:00:00").arg(i % 9 + 1)) : QVariant()},
+                                   {"e", QString(i, QChar(0x4e00 + i))}})
+                > 0);
+        const QString sql =
+            QStringLiteral("select c.*, c.n + 1 as n1, 'x' || c.s as xs from cells c where F_ID > :k order by F_ID");
         DataSet d;
         d.setSql(sql);
         d.setParam("k", 0);
@@ -108,8 +111,9 @@ private slots:
                 const QVariant expected = q.value(c);
                 const QVariant got = d.value(row, c);
                 QVERIFY2(got.typeId() == expected.typeId() && got.isNull() == expected.isNull() && got == expected,
-                         qPrintable(QString("row %1 %2: %3 / %4").arg(row).arg(q.record().fieldName(c), got.toString(),
-                                                                                expected.toString())));
+                         qPrintable(QString("row %1 %2: %3 / %4")
+                                        .arg(row)
+                                        .arg(q.record().fieldName(c), got.toString(), expected.toString())));
             }
             ++row;
         }
@@ -198,7 +202,8 @@ private slots:
         addClients(t, 300);
         for (bool keyed : {true, false}) {
             DataSet ds;
-            ds.setSql(keyed ? "select * from t_client order by F_ID" : "select F_ID, F_cltID, F_useFlag, F_SZ1, F_name from t_client order by F_ID");
+            ds.setSql(keyed ? "select * from t_client order by F_ID"
+                            : "select F_ID, F_cltID, F_useFlag, F_SZ1, F_name from t_client order by F_ID");
             QVERIFY(ds.open());
             QCOMPARE(ds.isKeyed(), keyed);
             ds.setCurrentRow(4); // customer 5
@@ -379,8 +384,7 @@ private slots:
         t.exec("update t_client set F_cltID = 0 where F_cltID = 2");
         t.insert("t_linkman", {{"F_cltID", 0}, {"F_name", "orphan"}});
         QVERIFY(master.reopen());
-        detail.setMaster(&master, "F_cltID", "F_cltID",
-                         [](const QVariant &v) { return v.toInt() > 0 ? v : QVariant(); });
+        detail.setMaster(&master, "F_cltID", "F_cltID", [](const QVariant &v) { return v.toInt() > 0 ? v : QVariant(); });
         QVERIFY(detail.open());
         master.first();
         master.next(); // the customer without a number
@@ -412,7 +416,7 @@ private slots:
         QVERIFY(ds.hasPendingUpdates());
         QCOMPARE(ds.recordCount(), 2);
 
-        {   // applied, then rolled back: the table is as it was, the cache too
+        { // applied, then rolled back: the table is as it was, the cache too
             Transaction tr(t.db());
             QString error;
             QVERIFY2(ds.applyUpdates(&error), qPrintable(error));
@@ -423,7 +427,7 @@ private slots:
         QCOMPARE(t.count("t_linkman", "F_dept is not null"), 0);
         QVERIFY(ds.hasPendingUpdates());
 
-        {   // the same save again, committed
+        { // the same save again, committed
             Transaction tr(t.db());
             QVERIFY(ds.applyUpdates());
             QVERIFY(tr.commit());
@@ -529,7 +533,8 @@ private slots:
             const QString f = field.toLower();
             if (f == "f_rate" || f == "f_price" || f == "f_amount")
                 d.setValue(row, d.fieldIndex("F_totalPrice"),
-                           d.value(row, "F_amount").toDouble() * d.value(row, "F_price").toDouble() * d.value(row, "F_rate").toDouble());
+                           d.value(row, "F_amount").toDouble() * d.value(row, "F_price").toDouble()
+                               * d.value(row, "F_rate").toDouble());
         });
         ds.append();
         ds.setValue("F_rate", 0.9);

@@ -11,24 +11,42 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("qty whole") << 3.0 << "0.##" << "3";
-        QTest::newRow("qty frac") << 3.456 << "0.##" << "3.46";
-        QTest::newRow("no decimals") << 1234567.0 << "0." << "1234567";
-        QTest::newRow("half up") << 0.5 << "0." << "1";
-        QTest::newRow("money") << 1234.5 << "￥,0.00" << "￥1,234.50";
-        QTest::newRow("money negative") << -1234.5 << "￥,0.00" << "-￥1,234.50";
-        QTest::newRow("money small") << 7.0 << "￥,0.00" << "￥7.00";
-        QTest::newRow("money 4") << 1234.5678 << "￥,0.00##" << "￥1,234.5678";
-        QTest::newRow("money 4 short") << 1234.5 << "￥,0.00##" << "￥1,234.50";
-        QTest::newRow("price 1 decimal") << 2.25 << "￥,0.0" << "￥2.3";
-        QTest::newRow("many") << 0.123456789 << "0.########" << "0.12345679";
-        QTest::newRow("binary half") << 2.675 << "0.00" << "2.68";
-        QTest::newRow("millions") << 1000000.0 << ",0" << "1,000,000";
-        QTest::newRow("negative to zero") << -0.001 << "0.00" << "0.00";
-        QTest::newRow("negative section") << -5.0 << "0.00;(0.00)" << "(5.00)";
-        QTest::newRow("zero section") << 0.0 << "0.00;-0.00;零" << "零";
-        QTest::newRow("rounding carries") << 9.999 << "0.00" << "10.00";
-        QTest::newRow("big") << 123456789012.0 << "￥,0.00" << "￥123,456,789,012.00";
+        QTest::newRow("qty whole") << 3.0 << "0.##"
+                                   << "3";
+        QTest::newRow("qty frac") << 3.456 << "0.##"
+                                  << "3.46";
+        QTest::newRow("no decimals") << 1234567.0 << "0."
+                                     << "1234567";
+        QTest::newRow("half up") << 0.5 << "0."
+                                 << "1";
+        QTest::newRow("money") << 1234.5 << "￥,0.00"
+                               << "￥1,234.50";
+        QTest::newRow("money negative") << -1234.5 << "￥,0.00"
+                                        << "-￥1,234.50";
+        QTest::newRow("money small") << 7.0 << "￥,0.00"
+                                     << "￥7.00";
+        QTest::newRow("money 4") << 1234.5678 << "￥,0.00##"
+                                 << "￥1,234.5678";
+        QTest::newRow("money 4 short") << 1234.5 << "￥,0.00##"
+                                       << "￥1,234.50";
+        QTest::newRow("price 1 decimal") << 2.25 << "￥,0.0"
+                                         << "￥2.3";
+        QTest::newRow("many") << 0.123456789 << "0.########"
+                              << "0.12345679";
+        QTest::newRow("binary half") << 2.675 << "0.00"
+                                     << "2.68";
+        QTest::newRow("millions") << 1000000.0 << ",0"
+                                  << "1,000,000";
+        QTest::newRow("negative to zero") << -0.001 << "0.00"
+                                          << "0.00";
+        QTest::newRow("negative section") << -5.0 << "0.00;(0.00)"
+                                          << "(5.00)";
+        QTest::newRow("zero section") << 0.0 << "0.00;-0.00;零"
+                                      << "零";
+        QTest::newRow("rounding carries") << 9.999 << "0.00"
+                                          << "10.00";
+        QTest::newRow("big") << 123456789012.0 << "￥,0.00"
+                             << "￥123,456,789,012.00";
     }
     void numbers()
     {

@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(focused(), QString("memo")); // a new line
         QTest::keyClick(memo, Qt::Key_Tab);
         QCOMPARE(memo->toPlainText(), QString("\n")); // no tab character
-        QCOMPARE(focused(), QString("edit"));        // the date's own box
+        QCOMPARE(focused(), QString("edit"));         // the date's own box
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focused(), QString("after"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
@@ -96,10 +96,13 @@ private slots:
         QTest::newRow("grouped") << money << "10,000.00" << false << int(Qt::Key_Tab) << 10000.0 << QStringLiteral("￥10,000.00");
         QTest::newRow("currency sign") << money << QStringLiteral("￥10,000.00") << true << int(Qt::Key_Return) << 10000.0
                                        << QStringLiteral("￥10,000.00");
-        QTest::newRow("point without decimals") << money << "12." << false << int(Qt::Key_Tab) << 12.0 << QStringLiteral("￥12.00");
+        QTest::newRow("point without decimals")
+            << money << "12." << false << int(Qt::Key_Tab) << 12.0 << QStringLiteral("￥12.00");
         QTest::newRow("negative") << money << "-2.5" << false << int(Qt::Key_Return) << -2.5 << QStringLiteral("-￥2.50");
-        QTest::newRow("more decimals than shown") << money << "2.125" << false << int(Qt::Key_Tab) << 2.125 << QStringLiteral("￥2.13");
-        QTest::newRow("quantity") << "0.##" << "3.25" << false << int(Qt::Key_Tab) << 3.25 << "3.25";
+        QTest::newRow("more decimals than shown")
+            << money << "2.125" << false << int(Qt::Key_Tab) << 2.125 << QStringLiteral("￥2.13");
+        QTest::newRow("quantity") << "0.##"
+                                  << "3.25" << false << int(Qt::Key_Tab) << 3.25 << "3.25";
         QTest::newRow("plain") << QString() << "1,234.5" << false << int(Qt::Key_Tab) << 1234.5 << "1234.5";
         QTest::newRow("no number") << money << "abc" << false << int(Qt::Key_Tab) << 7.0 << QStringLiteral("￥7.00");
     }

@@ -13,8 +13,8 @@ private slots:
     void namedMarkersBecomePositional()
     {
         QStringList names;
-        const QString sql = Sql::positional(
-            "select ':x', \"a:b\" from t where a = :cltID and b = :Name -- :c\n and d::text = :cltid", &names);
+        const QString sql =
+            Sql::positional("select ':x', \"a:b\" from t where a = :cltID and b = :Name -- :c\n and d::text = :cltid", &names);
         QCOMPARE(names, (QStringList{"cltID", "Name", "cltid"}));
         QCOMPARE(sql, QString("select ':x', \"a:b\" from t where a = ? and b = ? -- :c\n and d::text = ?"));
     }
@@ -115,7 +115,9 @@ private slots:
         t.insert("t_client", {{"F_cltID", 4}, {"F_code", "XS20260105007"}});
         t.insert("t_client", {{"F_cltID", 5}, {"F_code", "xs20260105009"}});
         QCOMPARE(t.scalar("select max(F_code) from t_client where F_code like :p" + SqlDialect::likeEscapeClause(),
-                          {{"p", "XS20260105%"}}).toString(), QString("xs20260105009"));
+                          {{"p", "XS20260105%"}})
+                     .toString(),
+                 QString("xs20260105009"));
         QCOMPARE(t.count("t_client", "F_code = 'xs20260105007'"), 1);
         // an empty result and a missing value
         QVERIFY(t.scalar("select max(F_code) from t_client where F_code like 'none%'").isNull());

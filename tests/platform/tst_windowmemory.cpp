@@ -84,7 +84,8 @@ private slots:
         QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         Window again;
-        Modal::setHandler([](QDialog *d) { return d->size() == QSize(333, 222) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        Modal::setHandler(
+            [](QDialog *d) { return d->size() == QSize(333, 222) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
         QCOMPARE(execModal(&again), int(QDialog::Accepted));
         Modal::setHandler({});
     }

@@ -3,8 +3,8 @@
 // Rows the list and statistics tests share: a few customers, one of them gone,
 // and records of theirs around a given day.
 
-#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/DataSet.h"
 #include "platform/SqlDialect.h"
 #include "records/RecordFilter.h"
 #include "support/TestSupport.h"
@@ -108,16 +108,19 @@ void backendRows(AddCases addCases)
 inline void failOn(const TestSupport::TestDb &t, const QString &table, const QString &event)
 {
     if (t.backend() == Backend::Sqlite) {
-        QVERIFY(t.exec(QStringLiteral("create trigger boom before %1 on %2 begin select raise(abort, 'boom'); end").arg(event, table)));
+        QVERIFY(t.exec(
+            QStringLiteral("create trigger boom before %1 on %2 begin select raise(abort, 'boom'); end").arg(event, table)));
     } else {
         QVERIFY(t.exec("create function boom_f() returns trigger language plpgsql as $$ begin raise exception 'boom'; end $$"));
-        QVERIFY(t.exec(QStringLiteral("create trigger boom before %1 on %2 for each row execute function boom_f()").arg(event, table)));
+        QVERIFY(t.exec(
+            QStringLiteral("create trigger boom before %1 on %2 for each row execute function boom_f()").arg(event, table)));
     }
 }
 
 inline void stopFailing(const TestSupport::TestDb &t, const QString &table)
 {
-    QVERIFY(t.exec(t.backend() == Backend::Sqlite ? QStringLiteral("drop trigger boom") : QStringLiteral("drop trigger boom on ") + table));
+    QVERIFY(t.exec(t.backend() == Backend::Sqlite ? QStringLiteral("drop trigger boom")
+                                                  : QStringLiteral("drop trigger boom on ") + table));
 }
 
 } // namespace RecordTest

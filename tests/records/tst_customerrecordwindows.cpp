@@ -7,12 +7,12 @@
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
 #include "records/CustomerRecordWindow.h"
-#include "records/KindWindows.h"
-#include "records/RecordWindows.h"
 #include "records/CustomerTabHost.h"
 #include "records/GoodsPicking.h"
-#include "records/TDLGcltRecXZ.h"
+#include "records/KindWindows.h"
 #include "records/RecordTestData.h"
+#include "records/RecordWindows.h"
+#include "records/TDLGcltRecXZ.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -61,12 +61,25 @@ private:
 
 void addCustomers(const TestDb &t)
 {
-    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("甲公司")}, {"F_type", QStringLiteral("大客户")},
-                          {"F_empName", QStringLiteral("李四")}, {"F_address", QStringLiteral("北京路1号")}, {"F_hangye", "\\制造业"}});
-    t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C002"}, {"F_name", QStringLiteral("乙公司")}, {"F_type", QStringLiteral("小客户")},
-                          {"F_empName", QStringLiteral("王五")}, {"F_address", QStringLiteral("上海路2号")}});
-    t.insert("t_goods", {{"F_code", "G01"}, {"F_name", QStringLiteral("螺丝")}, {"F_type", QStringLiteral("五金")},
-                         {"F_spec", "M6"}, {"F_unit", QStringLiteral("个")}, {"F_price", 2.5}});
+    t.insert("t_client", {{"F_cltID", 1},
+                          {"F_code", "C001"},
+                          {"F_name", QStringLiteral("甲公司")},
+                          {"F_type", QStringLiteral("大客户")},
+                          {"F_empName", QStringLiteral("李四")},
+                          {"F_address", QStringLiteral("北京路1号")},
+                          {"F_hangye", "\\制造业"}});
+    t.insert("t_client", {{"F_cltID", 2},
+                          {"F_code", "C002"},
+                          {"F_name", QStringLiteral("乙公司")},
+                          {"F_type", QStringLiteral("小客户")},
+                          {"F_empName", QStringLiteral("王五")},
+                          {"F_address", QStringLiteral("上海路2号")}});
+    t.insert("t_goods", {{"F_code", "G01"},
+                         {"F_name", QStringLiteral("螺丝")},
+                         {"F_type", QStringLiteral("五金")},
+                         {"F_spec", "M6"},
+                         {"F_unit", QStringLiteral("个")},
+                         {"F_price", 2.5}});
 }
 
 // Sets a control of the window as the operator would: a goods code is
@@ -102,7 +115,11 @@ class TestCustomerRecordWindows : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { RecordWindows::registerAll(); }
-    void init() { appState() = AppState(); appState().OperName = QStringLiteral("张三"); }
+    void init()
+    {
+        appState() = AppState();
+        appState().OperName = QStringLiteral("张三");
+    }
 
     // Every tab window adds a record of the current customer, refuses one
     // without its required field, and changes one without moving it.
@@ -115,18 +132,18 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("message");
         const auto rows = [](auto row) {
-            row("activity") << int(RecordKind::Activity) << QStringLiteral("cbbCaption") << QStringLiteral("上门拜访") << QStringLiteral("F_caption")
-                            << QStringLiteral("跟进主题不能为空！");
-            row("contract") << int(RecordKind::Contract) << QStringLiteral("edtHTname") << QStringLiteral("年度合同") << QStringLiteral("F_HTname")
-                            << QStringLiteral("合同名称不能为空！");
-            row("quotation") << int(RecordKind::Quotation) << QStringLiteral("cbeGDcode") << QStringLiteral("G01") << QStringLiteral("F_GDname")
-                             << QStringLiteral("商品名称不能为空！");
-            row("visit") << int(RecordKind::Visit) << QStringLiteral("cbbempname") << QStringLiteral("赵六") << QStringLiteral("F_EmpName")
-                         << QStringLiteral("回访人员名称不能为空！");
-            row("complaint") << int(RecordKind::Complaint) << QStringLiteral("cbbempname") << QStringLiteral("赵六") << QStringLiteral("F_EmpName")
-                             << QStringLiteral("接待人员名称不能为空！");
-            row("product") << int(RecordKind::CustomerProduct) << QStringLiteral("cbeGDcode") << QStringLiteral("G01") << QStringLiteral("F_GDname")
-                           << QStringLiteral("商品名称不能为空！");
+            row("activity") << int(RecordKind::Activity) << QStringLiteral("cbbCaption") << QStringLiteral("上门拜访")
+                            << QStringLiteral("F_caption") << QStringLiteral("跟进主题不能为空！");
+            row("contract") << int(RecordKind::Contract) << QStringLiteral("edtHTname") << QStringLiteral("年度合同")
+                            << QStringLiteral("F_HTname") << QStringLiteral("合同名称不能为空！");
+            row("quotation") << int(RecordKind::Quotation) << QStringLiteral("cbeGDcode") << QStringLiteral("G01")
+                             << QStringLiteral("F_GDname") << QStringLiteral("商品名称不能为空！");
+            row("visit") << int(RecordKind::Visit) << QStringLiteral("cbbempname") << QStringLiteral("赵六")
+                         << QStringLiteral("F_EmpName") << QStringLiteral("回访人员名称不能为空！");
+            row("complaint") << int(RecordKind::Complaint) << QStringLiteral("cbbempname") << QStringLiteral("赵六")
+                             << QStringLiteral("F_EmpName") << QStringLiteral("接待人员名称不能为空！");
+            row("product") << int(RecordKind::CustomerProduct) << QStringLiteral("cbeGDcode") << QStringLiteral("G01")
+                           << QStringLiteral("F_GDname") << QStringLiteral("商品名称不能为空！");
         };
         RecordTest::backendRows(rows);
     }
@@ -378,7 +395,8 @@ private slots:
         KELMOR_FETCH_BACKEND(backend);
         TestDb t(backend);
         addCustomers(t);
-        t.insert("t_client", {{"F_cltID", 3}, {"F_code", "C003"}, {"F_name", QStringLiteral("O'Brien 100% 商行")}, {"F_type", "vip"}});
+        t.insert("t_client",
+                 {{"F_cltID", 3}, {"F_code", "C003"}, {"F_name", QStringLiteral("O'Brien 100% 商行")}, {"F_type", "vip"}});
         struct Case
         {
             const char *what;
@@ -390,7 +408,13 @@ private slots:
         const Case cases[] = {
             {"all", "", "", "", false, "", {"C001", "C002", "C003"}},
             {"blanks only", "  ", " ", "", false, "", {"C001", "C002", "C003"}},
-            {"control characters only", QStringLiteral("\x01\x02"), QStringLiteral(" \x07 "), "", false, "", {"C001", "C002", "C003"}},
+            {"control characters only",
+             QStringLiteral("\x01\x02"),
+             QStringLiteral(" \x07 "),
+             "",
+             false,
+             "",
+             {"C001", "C002", "C003"}},
             {"name", QStringLiteral("公司"), "", "", false, "", {"C001", "C002"}},
             {"name and code", QStringLiteral("公司"), "002", "", false, "", {"C002"}},
             {"address", "", "", QStringLiteral("北京"), false, "", {"C001"}},
@@ -480,10 +504,14 @@ private slots:
             const char *code, *name, *type, *emp;
         } more[] = {{"C003", "丙公司", "大客户", ""}, {"C004", "丁公司", "大客户", "张三"}, {"C005", "戊公司", "小客户", "赵六"}};
         for (const auto &c : more)
-            t.insert("t_client", {{"F_cltID", t.count("t_client") + 1}, {"F_code", c.code}, {"F_name", QString::fromUtf8(c.name)},
-                                  {"F_type", QString::fromUtf8(c.type)}, {"F_empName", QString::fromUtf8(c.emp)},
+            t.insert("t_client", {{"F_cltID", t.count("t_client") + 1},
+                                  {"F_code", c.code},
+                                  {"F_name", QString::fromUtf8(c.name)},
+                                  {"F_type", QString::fromUtf8(c.type)},
+                                  {"F_empName", QString::fromUtf8(c.emp)},
                                   {"F_address", QStringLiteral("中山路")}});
-        t.exec("update t_client set F_laiyuan = :v, F_country = :v, F_province = :v, F_xuqiu = :v", {{"v", QStringLiteral("同")}});
+        t.exec("update t_client set F_laiyuan = :v, F_country = :v, F_province = :v, F_xuqiu = :v",
+               {{"v", QStringLiteral("同")}});
         for (const char *type : {"laiyuan", "country", "province", "xuqiu"})
             t.insert("t_code", {{"F_type", type}, {"F_name", QStringLiteral("同")}});
         for (const char *v : {"大客户", "小客户"})
@@ -502,8 +530,9 @@ private slots:
             QCOMPARE(listed(), visible);
             QVERIFY(!picker->tool("tbExport") && !picker->tool("tbPrint"));
             // texts every customer matches
-            for (const auto &[box, text] : {std::pair{"edtName", QStringLiteral("公司")}, std::pair{"edtCode", QStringLiteral("C0")},
-                                            std::pair{"edtJTaddress", QStringLiteral("路")}}) {
+            for (const auto &[box, text] :
+                 {std::pair{"edtName", QStringLiteral("公司")}, std::pair{"edtCode", QStringLiteral("C0")},
+                  std::pair{"edtJTaddress", QStringLiteral("路")}}) {
                 auto *e = child<QLineEdit>(d, box);
                 typeText(e, text);
                 QVERIFY2(listed() == visible, box);
@@ -515,10 +544,12 @@ private slots:
             for (int k = 0; k < kinds->count(); ++k) {
                 kinds->setCurrentIndex(k);
                 for (int r = 1; r < values->rowCount(); ++r) {
-                    QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, values->visualItemRect(values->item(r, 1)).center());
+                    QTest::mouseClick(values->viewport(), Qt::LeftButton, {},
+                                      values->visualItemRect(values->item(r, 1)).center());
                     QCOMPARE(values->currentRow(), r);
                     for (const QString &code : listed())
-                        QVERIFY2(visible.contains(code), qPrintable(kinds->currentText() + "/" + values->item(r, 1)->text() + ": " + code));
+                        QVERIFY2(visible.contains(code),
+                                 qPrintable(kinds->currentText() + "/" + values->item(r, 1)->text() + ": " + code));
                 }
             }
             QStringList offered;
@@ -544,8 +575,13 @@ private slots:
     {
         TestDb t;
         addCustomers(t);
-        t.insert("t_BJrec", {{"F_cltID", 1}, {"F_date", "2024-01-03"}, {"F_GDcode", "G01"}, {"F_GDname", QStringLiteral("螺丝")},
-                             {"F_price", 2}, {"F_amount", 3}, {"F_totalprice", 7}});
+        t.insert("t_BJrec", {{"F_cltID", 1},
+                             {"F_date", "2024-01-03"},
+                             {"F_GDcode", "G01"},
+                             {"F_GDname", QStringLiteral("螺丝")},
+                             {"F_price", 2},
+                             {"F_amount", 3},
+                             {"F_totalprice", 7}});
         DataSet list;
         list.setSql(QStringLiteral("select * from t_BJrec order by F_ID"));
         list.open();
@@ -586,13 +622,15 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("list");
         QTest::addColumn<QStringList>("texts"); // control=text
-        const QStringList quotation{QStringLiteral("cePrice=￥12.125"), "rceAmount=800.5", QStringLiteral("ceTotalprice=￥10,000.00")};
+        const QStringList quotation{QStringLiteral("cePrice=￥12.125"), "rceAmount=800.5",
+                                    QStringLiteral("ceTotalprice=￥10,000.00")};
         QTest::newRow("quotation tab") << int(RecordKind::Quotation) << false << quotation;
         QTest::newRow("quotation list") << int(RecordKind::Quotation) << true << quotation;
         const QStringList contract{QStringLiteral("ceHTprice=￥10,000.00"), QStringLiteral("ceYFprice=-￥2,500.50")};
         QTest::newRow("contract tab") << int(RecordKind::Contract) << false << contract;
         QTest::newRow("contract list") << int(RecordKind::Contract) << true << contract;
-        QTest::newRow("customer product") << int(RecordKind::CustomerProduct) << false << QStringList{QStringLiteral("cePrice=￥12.50")};
+        QTest::newRow("customer product") << int(RecordKind::CustomerProduct) << false
+                                          << QStringList{QStringLiteral("cePrice=￥12.50")};
     }
     void numbersShowTheSessionFormats()
     {
@@ -603,8 +641,10 @@ private slots:
         TestDb t;
         addCustomers(t);
         logInWithFormats();
-        t.insert("t_BJrec", {{"F_cltID", 2}, {"F_GDcode", "G01"}, {"F_price", 12.125}, {"F_amount", 800.5}, {"F_totalprice", 10000}});
-        t.insert("t_HTrec", {{"F_cltID", 2}, {"F_HTname", QStringLiteral("年度合同")}, {"F_HTprice", 10000}, {"F_YFprice", -2500.5}});
+        t.insert("t_BJrec",
+                 {{"F_cltID", 2}, {"F_GDcode", "G01"}, {"F_price", 12.125}, {"F_amount", 800.5}, {"F_totalprice", 10000}});
+        t.insert("t_HTrec",
+                 {{"F_cltID", 2}, {"F_HTname", QStringLiteral("年度合同")}, {"F_HTprice", 10000}, {"F_YFprice", -2500.5}});
         t.insert("t_GooDrec", {{"F_cltID", 2}, {"F_GDcode", "G01"}, {"F_price", 12.5}});
         Script s;
         s.onModal([&](QDialog *d) {
@@ -636,8 +676,12 @@ private slots:
         TestDb t;
         addCustomers(t);
         logInWithFormats();
-        t.insert("t_BJrec", {{"F_cltID", 2}, {"F_GDcode", "G01"}, {"F_GDname", QStringLiteral("螺丝")}, {"F_price", 12.5},
-                             {"F_amount", 800}, {"F_totalprice", 10000}});
+        t.insert("t_BJrec", {{"F_cltID", 2},
+                             {"F_GDcode", "G01"},
+                             {"F_GDname", QStringLiteral("螺丝")},
+                             {"F_price", 12.5},
+                             {"F_amount", 800},
+                             {"F_totalprice", 10000}});
         Host host(RecordKind::Quotation);
         host.customers.setCurrentRow(1);
         Script s;
@@ -763,7 +807,8 @@ private slots:
             click(d, "Button1");
             const QStringList texts = s.takeTexts();
             QCOMPARE(texts.size(), 1);
-            QVERIFY2(texts.first().contains(QStringLiteral("活动总结")) && texts.first().contains("50"), qPrintable(texts.first()));
+            QVERIFY2(texts.first().contains(QStringLiteral("活动总结")) && texts.first().contains("50"),
+                     qPrintable(texts.first()));
             QCOMPARE(t.count("t_LXrec"), 0);
             enter(d, "memZJ", QString(50, QLatin1Char('x')));
             host.records.setSql(QStringLiteral("select * from no_such_table where F_cltID = :F_cltID"));

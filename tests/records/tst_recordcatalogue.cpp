@@ -1,7 +1,7 @@
+#include "platform/DataGrid.h"
 #include "records/RecordCatalogue.h"
 #include "records/RecordListQuery.h"
 #include "records/StatisticsQuery.h"
-#include "platform/DataGrid.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(RecordCatalogue::info(RecordKind::SalesBill).linkedSql(),
                  QString("select * from t_XSrec where F_cltID = :F_cltID order by F_ID"));
         // the products grid has no totals row; the others sum their amounts
-        QCOMPARE(RecordCatalogue::info(RecordKind::CustomerProduct).gridColumns().first().footerType, DataGridColumn::FooterType::None);
+        QCOMPARE(RecordCatalogue::info(RecordKind::CustomerProduct).gridColumns().first().footerType,
+                 DataGridColumn::FooterType::None);
         const QVector<DataGridColumn> bill = RecordCatalogue::info(RecordKind::SalesBill).gridColumns();
         QCOMPARE(bill.first().footerValue, QStringLiteral("合计"));
         QVERIFY(std::any_of(bill.begin(), bill.end(), [](const DataGridColumn &c) {
@@ -132,14 +133,16 @@ private slots:
                     templates.append({QString::fromLatin1(core->reportTemplate), columns, {}});
             }
             for (const PrintTemplate &p : k->print)
-                templates.append({QString::fromLatin1(p.name), columnsOf(p.sql, QString::fromLatin1(p.tail)),
-                                  p.detailSql.isEmpty() ? QSet<QString>() : columnsOf(p.detailSql, QString::fromLatin1(p.detailTail))});
+                templates.append(
+                    {QString::fromLatin1(p.name), columnsOf(p.sql, QString::fromLatin1(p.tail)),
+                     p.detailSql.isEmpty() ? QSet<QString>() : columnsOf(p.detailSql, QString::fromLatin1(p.detailTail))});
         }
         QVERIFY(layouts.size() > 15 && templates.size() > 15);
 
         for (const Use &u : std::as_const(layouts)) {
             QSqlQuery q(t.db());
-            QVERIFY(Sql::exec(q, QStringLiteral("select F_FieldName from cfg_Grid where F_name = :n"), {{QStringLiteral("n"), u.name}}));
+            QVERIFY(Sql::exec(q, QStringLiteral("select F_FieldName from cfg_Grid where F_name = :n"),
+                              {{QStringLiteral("n"), u.name}}));
             int rows = 0;
             for (; q.next(); ++rows)
                 QVERIFY2(u.columns.contains(q.value(0).toString().toLower()),
@@ -170,8 +173,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
         // the descriptor files in the order of RecordKind
-        const QStringList files{"Customer", "Contact", "Activity", "Quotation", "Contract", "SalesBill", "Visit",
-                                "Complaint", "CustomerProduct", "Reminder", "Goods", "Employee", "Call"};
+        const QStringList files{"Customer",  "Contact",         "Activity", "Quotation", "Contract", "SalesBill", "Visit",
+                                "Complaint", "CustomerProduct", "Reminder", "Goods",     "Employee", "Call"};
         QCOMPARE(files.size(), int(RecordCatalogue::all().size()));
         for (const RecordKindInfo *k : RecordCatalogue::all()) {
             const QString file = QStringLiteral("src/records/kinds/%1.cpp").arg(files.at(int(k->kind)));

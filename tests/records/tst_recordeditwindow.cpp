@@ -21,11 +21,12 @@ constexpr RecordField kFields[] = {
     {"F_name", "edtName", FieldType::Text, 255},
     {"F_type", "cbbType", FieldType::Text, 50, true, "dept"},
 };
-const RecordKindInfo kValues{.kind = RecordKind::Employee, .table = "t_code", .customerLink = "",
-                             .edit = {.fields = kFields, .caption = "选项"}};
+const RecordKindInfo kValues{
+    .kind = RecordKind::Employee, .table = "t_code", .customerLink = "", .edit = {.fields = kFields, .caption = "选项"}};
 // The same with a control the form does not have.
 constexpr RecordField kBrokenFields[] = {{"F_name", "edtMissing", FieldType::Text, 255}};
-const RecordKindInfo kBroken{.kind = RecordKind::Employee, .table = "t_code", .customerLink = "", .edit = {.fields = kBrokenFields}};
+const RecordKindInfo kBroken{
+    .kind = RecordKind::Employee, .table = "t_code", .customerLink = "", .edit = {.fields = kBrokenFields}};
 
 class ValueEditor : public RecordEditor
 {

@@ -10,11 +10,11 @@
 #include "platform/DatePicker.h"
 #include "records/KindWindows.h"
 #include "records/RecordListWindow.h"
+#include "records/RecordTestData.h"
 #include "records/RecordWindows.h"
 #include "records/TDLGcltRecXZ.h"
 #include "reports/ReportService.h"
 #include "support/PreviewCapture.h"
-#include "records/RecordTestData.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -32,9 +32,13 @@ const QString kToday = QDate::currentDate().toString("yyyy-MM-dd");
 
 void addData(const TestDb &t)
 {
-    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("甲公司")}, {"F_empName", QStringLiteral("张三")},
+    t.insert("t_client", {{"F_cltID", 1},
+                          {"F_code", "C001"},
+                          {"F_name", QStringLiteral("甲公司")},
+                          {"F_empName", QStringLiteral("张三")},
                           {"F_hangye", "\\制造业\\机械"}});
-    t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C002"}, {"F_name", QStringLiteral("乙公司")}, {"F_empName", QStringLiteral("李四")}});
+    t.insert("t_client",
+             {{"F_cltID", 2}, {"F_code", "C002"}, {"F_name", QStringLiteral("乙公司")}, {"F_empName", QStringLiteral("李四")}});
     t.insert("t_LXrec", {{"F_cltID", 1}, {"F_date", kToday}, {"F_caption", QStringLiteral("拜访甲")}});
     t.insert("t_LXrec", {{"F_cltID", 2}, {"F_date", kToday}, {"F_caption", QStringLiteral("拜访乙")}});
     t.insert("t_LXrec", {{"F_cltID", 2}, {"F_date", "2001-01-01"}, {"F_caption", QStringLiteral("旧的")}});
@@ -52,7 +56,11 @@ private slots:
         ReportService::setTemplateDir(qEnvironmentVariable("KELMOR_SOURCE_DIR") + "/qr");
         ReportService::registerListPrinting();
     }
-    void init() { appState() = AppState(); appState().OperName = QStringLiteral("张三"); }
+    void init()
+    {
+        appState() = AppState();
+        appState().OperName = QStringLiteral("张三");
+    }
 
     // A condition on the customer reads the customers first: the very rows
     // of the plain statement, in every list, on every backend.
@@ -66,8 +74,8 @@ private slots:
         for (const char *table : {"t_LXrec", "t_BJrec", "t_HTrec", "t_HFrec", "t_TSrec"})
             for (int clt : {0, 1, 2, 9})
                 t.insert(table, {{"F_cltID", clt}, {"F_date", kToday}});
-        for (RecordKind kind : {RecordKind::Activity, RecordKind::Quotation, RecordKind::Contract, RecordKind::Visit,
-                                RecordKind::Complaint}) {
+        for (RecordKind kind :
+             {RecordKind::Activity, RecordKind::Quotation, RecordKind::Contract, RecordKind::Visit, RecordKind::Complaint}) {
             RecordListConfig plain = *RecordCatalogue::info(kind).list;
             plain.core.customerFirstSql.clear();
             const auto rows = [](const BoundStatement &st) {
@@ -112,8 +120,9 @@ private slots:
         QCOMPARE(commands.codes(), (QStringList{"211", "403", "212", "404", "213", "405", "215", "407", "216", "408"}));
         const QStringList codes{"211", "212", "213", "215", "216"};
         const QStringList names{"TfrmActivityMan", "TfrmBaoJiaMan", "TfrmHeTongMan", "TfrmHuiFangMan", "TfrmTouSuMan"};
-        const QStringList captions{QStringLiteral("客户联系活动管理"), QStringLiteral("客户商品报价管理"), QStringLiteral("客户合同管理"),
-                                   QStringLiteral("客户售后回访记录管理"), QStringLiteral("客户投诉反馈记录管理")};
+        const QStringList captions{QStringLiteral("客户联系活动管理"), QStringLiteral("客户商品报价管理"),
+                                   QStringLiteral("客户合同管理"), QStringLiteral("客户售后回访记录管理"),
+                                   QStringLiteral("客户投诉反馈记录管理")};
         Script s;
         for (int i = 0; i < names.size(); ++i) {
             s.onModal([&, i](QDialog *d) {

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QScopeGuard>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHeaderView>
@@ -23,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,10 +45,12 @@ constexpr ValueListKind kActivityValues[] = {
     {"跟 进 人", "lx.F_empName", "empName"},
     {"洽谈方式", "lx.F_mode", "", "", "select distinct F_mode from t_LXrec where (F_mode <> '') order by F_mode"},
 };
+// clang-format off
 constexpr RecordColumn kActivityColumns[] = {
     {"F_code", "客户编号"},  {"F_name", "客户名称", 120}, {"c_empName", "业务员"},       {"F_date", "联系日期", 130},
     {"F_caption", "联系主题", 120}, {"F_empName", "跟进人"}, {"F_mode", "洽谈方式"}, {"F_mem", "活动描述", 160},
 };
+// clang-format on
 
 const char *const kActivityBase =
     "select c.F_code,c.F_name,c.F_type,c.F_hangYe,c.F_city,c.F_address,c.F_phone,c.F_good, c.F_empName as c_empName, "
@@ -163,10 +165,7 @@ class TestRecordListWindow : public QObject
     QTemporaryDir m_home;
 
 private slots:
-    void initTestCase()
-    {
-        useHome(m_home.path());
-    }
+    void initTestCase() { useHome(m_home.path()); }
 
     void init() { replaceAppState(AppState()); }
 
@@ -186,34 +185,31 @@ private slots:
         const QStringList all{"无日期", "旧记录", "初次拜访", "孤儿记录", "报价跟进"};
         backendRows([&](auto row) {
             row("everything") << 0 << QDate() << QDate() << -1 << "" << -1 << "" << all;
-            row("this month up to today, late rows included") << 3 << first << today << -1 << "" << -1 << ""
-                                                               << QStringList{"初次拜访", "孤儿记录", "报价跟进"};
+            row("this month up to today, late rows included")
+                << 3 << first << today << -1 << "" << -1 << "" << QStringList{"初次拜访", "孤儿记录", "报价跟进"};
             row("up to yesterday") << 2 << QDate() << today.addDays(-1) << -1 << "" << -1 << ""
                                    << QStringList{"无日期", "旧记录", "初次拜访"};
             row("from today") << 1 << today << QDate() << -1 << "" << -1 << "" << QStringList{"孤儿记录", "报价跟进"};
             row("a search field without text") << 0 << QDate() << QDate() << 0 << "  " << -1 << "" << all;
             row("control characters alone") << 0 << QDate() << QDate() << 0 << "\x01\x02" << -1 << "" << all;
             row("control characters between blanks") << 0 << QDate() << QDate() << 6 << " \x07 " << -1 << "" << all;
-            row("a control character before a blank and a word") << 0 << QDate() << QDate() << 0 << "\x07 公司" << -1 << ""
-                                                                 << QStringList{"无日期", "旧记录", "初次拜访"};
+            row("a control character before a blank and a word")
+                << 0 << QDate() << QDate() << 0 << "\x07 公司" << -1 << "" << QStringList{"无日期", "旧记录", "初次拜访"};
             row("customer name anywhere") << 0 << QDate() << QDate() << 0 << " 公司 " << -1 << ""
                                           << QStringList{"无日期", "旧记录", "初次拜访"};
-            row("a percent sign is a percent sign") << 0 << QDate() << QDate() << 0 << "%" << -1 << ""
-                                                    << QStringList{"旧记录"};
+            row("a percent sign is a percent sign") << 0 << QDate() << QDate() << 0 << "%" << -1 << "" << QStringList{"旧记录"};
             row("an underscore is an underscore") << 0 << QDate() << QDate() << 0 << "_" << -1 << "" << QStringList{};
             row("a quote is a quote") << 0 << QDate() << QDate() << 0 << "甲'" << -1 << "" << QStringList{};
-            row("the member's memo field") << 0 << QDate() << QDate() << 6 << "100%" << -1 << ""
-                                           << QStringList{"报价跟进"};
-            row("a prefix field matches the beginning") << 0 << QDate() << QDate() << 8 << "报价" << -1 << ""
-                                                        << QStringList{"报价跟进"};
+            row("the member's memo field") << 0 << QDate() << QDate() << 6 << "100%" << -1 << "" << QStringList{"报价跟进"};
+            row("a prefix field matches the beginning")
+                << 0 << QDate() << QDate() << 8 << "报价" << -1 << "" << QStringList{"报价跟进"};
             row("and not the middle") << 0 << QDate() << QDate() << 8 << "跟进" << -1 << "" << QStringList{};
             row("either of two columns") << 0 << QDate() << QDate() << 9 << "拜访" << -1 << ""
                                          << QStringList{"旧记录", "初次拜访"};
-            row("salesperson, case ignored") << 0 << QDate() << QDate() << -1 << "" << 5 << "LISI"
-                                             << QStringList{"报价跟进"};
+            row("salesperson, case ignored") << 0 << QDate() << QDate() << -1 << "" << 5 << "LISI" << QStringList{"报价跟进"};
             row("the member's value kind") << 0 << QDate() << QDate() << -1 << "" << 8 << "上门" << QStringList{"报价跟进"};
-            row("dates, search and value together") << 3 << first << today << 0 << "甲" << 0 << "重要客户"
-                                                    << QStringList{"初次拜访"};
+            row("dates, search and value together")
+                << 3 << first << today << 0 << "甲" << 0 << "重要客户" << QStringList{"初次拜访"};
         });
     }
 
@@ -463,8 +459,8 @@ private slots:
         addCustomers(t);
         addActivities(t, QDate::currentDate());
         RecordListWindow w(activityConfig());
-        const QStringList names{"tbNew", "tbEdit", "tbDel", "tbFirst", "tbPrior", "tbNext", "tbLast",
-                                "tbPrint", "tbset", "tbExport", "tbExit"};
+        const QStringList names{"tbNew",  "tbEdit",  "tbDel", "tbFirst",  "tbPrior", "tbNext",
+                                "tbLast", "tbPrint", "tbset", "tbExport", "tbExit"};
         const QStringList texts{"新增", "修改", "删除", "首项", "前项", "后项", "末项", "打印", "设置", "导出", "退出"};
         for (int i = 0; i < names.size(); ++i) {
             auto *b = child<QToolButton>(&w, names[i]);
@@ -597,7 +593,8 @@ private slots:
         QVERIFY(!s.hasMessages());
 
         // an edit window that saved re-opens the list on its record
-        const qint64 added = t.insert("t_LXrec", {{"F_cltID", 2}, {"F_date", at(QDate::currentDate(), "12:00:00")}, {"F_caption", "新增的"}});
+        const qint64 added =
+            t.insert("t_LXrec", {{"F_cltID", 2}, {"F_date", at(QDate::currentDate(), "12:00:00")}, {"F_caption", "新增的"}});
         w.ReopenAt(added);
         QCOMPARE(q->recordCount(), 4);
         QCOMPARE(q->text("F_caption"), QStringLiteral("新增的"));
@@ -736,9 +733,15 @@ private slots:
         addCustomers(t);
         addActivities(t, QDate::currentDate());
         // a stored layout: two columns, in its own order
-        for (const auto &[field, title, width, order] : {std::tuple{"F_caption", "主题", 130, 0}, std::tuple{"F_name", "客户", 110, 1}})
-            t.insert("cfg_Grid", {{"F_name", "TestActMan"}, {"F_FieldName", field}, {"F_Caption", QString::fromUtf8(title)},
-                                  {"F_Width", width}, {"F_Visible", true}, {"F_ReadOnly", true}, {"F_Order", order}});
+        for (const auto &[field, title, width, order] :
+             {std::tuple{"F_caption", "主题", 130, 0}, std::tuple{"F_name", "客户", 110, 1}})
+            t.insert("cfg_Grid", {{"F_name", "TestActMan"},
+                                  {"F_FieldName", field},
+                                  {"F_Caption", QString::fromUtf8(title)},
+                                  {"F_Width", width},
+                                  {"F_Visible", true},
+                                  {"F_ReadOnly", true},
+                                  {"F_Order", order}});
         RecordListWindow w(activityConfig());
         w.show();
         QCOMPARE(w.grid()->columnCount(), 2);
@@ -770,8 +773,9 @@ private slots:
         const QString printed = ReadBack::pdfText(pdf);
         const QDate today = QDate::currentDate();
         QVERIFY2(printed.contains(QStringLiteral("客户联系活动列表")), qPrintable(printed));
-        QVERIFY2(printed.contains(QStringLiteral("统计日期：自 ") + QDate(today.year(), today.month(), 1).toString("yyyy年MM月dd日")
-                                  + QStringLiteral(" 至 ") + today.toString("yyyy年MM月dd日")),
+        QVERIFY2(printed.contains(QStringLiteral("统计日期：自 ")
+                                  + QDate(today.year(), today.month(), 1).toString("yyyy年MM月dd日") + QStringLiteral(" 至 ")
+                                  + today.toString("yyyy年MM月dd日")),
                  qPrintable(printed));
         QVERIFY(printed.contains(QStringLiteral("报价跟进")));
 

@@ -26,12 +26,14 @@ using namespace RecordTest;
 namespace {
 // --- a member: the quotations of all customers
 
+// clang-format off
 constexpr RecordColumn kQuotationColumns[] = {
     {"F_code", "客户编号"},       {"F_name", "客户名称", 110},   {"c_type", "客户类型"},
     {"c_empName", "业务员"},      {"F_date", "报价日期", 130},    {"F_billcode", "报价单号"},
     {"F_GDname", "商品名称"},     {"F_type", "类型"},            {"F_price", "单价"},
     {"F_amount", "数量", 80, "", true}, {"F_totalprice", "金额", 90, ",0.00", true}, {"F_mem", "备注", 120},
 };
+// clang-format on
 constexpr ColumnFormat kQuotationFormats[] = {
     {"F_price", SessionFormat::UnitPrice},
     {"F_amount", SessionFormat::Quantity},
@@ -42,10 +44,11 @@ StatisticsConfig quotationConfig()
 {
     return {.core = {.name = "TestQuotationStats",
                      .caption = "客户商品报价统计列表",
-                     .sql = QStringLiteral("select c.F_code,c.F_name,c.F_type as c_type,c.F_hangYe,c.F_empName as c_empName, "
-                                           "bj.F_ID,bj.F_cltID,bj.F_date,bj.F_billcode,bj.F_GDname,bj.F_type,bj.F_price,bj.F_amount,"
-                                           "bj.F_totalprice,bj.F_mem FROM t_BJrec as bj Left join t_client as c on bj.F_cltID = c.F_cltID "
-                                           "Where (1=1) "),
+                     .sql = QStringLiteral(
+                         "select c.F_code,c.F_name,c.F_type as c_type,c.F_hangYe,c.F_empName as c_empName, "
+                         "bj.F_ID,bj.F_cltID,bj.F_date,bj.F_billcode,bj.F_GDname,bj.F_type,bj.F_price,bj.F_amount,"
+                         "bj.F_totalprice,bj.F_mem FROM t_BJrec as bj Left join t_client as c on bj.F_cltID = c.F_cltID "
+                         "Where (1=1) "),
                      .dateColumn = "bj.F_date",
                      .dateCaption = "报价日期",
                      .orderBy = "bj.F_date",
@@ -76,7 +79,8 @@ public:
         pick->setText("...");
         row->addWidget(edit, 1);
         row->addWidget(pick);
-        addCondition(QStringLiteral("行业类别："), industry, edit, "c.F_hangye", TextMatch::Prefix, [edit] { return edit->text(); });
+        addCondition(QStringLiteral("行业类别："), industry, edit, "c.F_hangye", TextMatch::Prefix,
+                     [edit] { return edit->text(); });
         addSalespersonCondition("cbbEmpname", QStringLiteral("业 务 员："), "c.F_empName", TextMatch::Prefix);
         addEditCondition("edtBillCode", QStringLiteral("报价单号："), "bj.F_billCode", TextMatch::Anywhere);
         addEditCondition("edtGDname", QStringLiteral("品    名："), "bj.F_GDname", TextMatch::Anywhere);
@@ -146,11 +150,7 @@ class TestStatisticsWindow : public QObject
     QTemporaryDir m_home;
 
 private slots:
-    void initTestCase()
-    {
-
-        useHome(m_home.path());
-    }
+    void initTestCase() { useHome(m_home.path()); }
 
     void init() { replaceAppState(AppState()); }
 
@@ -192,9 +192,9 @@ private slots:
         {
             const char *column;
             TextMatch match;
-        } conditions[] = {{"c.F_code", TextMatch::Anywhere},  {"c.F_name", TextMatch::Anywhere},
-                          {"c.F_type", TextMatch::Prefix},    {"c.F_hangye", TextMatch::Prefix},
-                          {"c.F_empName", TextMatch::Prefix}, {"bj.F_billCode", TextMatch::Anywhere},
+        } conditions[] = {{"c.F_code", TextMatch::Anywhere},   {"c.F_name", TextMatch::Anywhere},
+                          {"c.F_type", TextMatch::Prefix},     {"c.F_hangye", TextMatch::Prefix},
+                          {"c.F_empName", TextMatch::Prefix},  {"bj.F_billCode", TextMatch::Anywhere},
                           {"bj.F_GDname", TextMatch::Anywhere}};
         StatisticsFilter f;
         f.dates = {dates, QDate(2026, 3, 1), dates, QDate(2026, 3, 17)};

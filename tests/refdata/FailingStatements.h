@@ -24,7 +24,8 @@ inline void failOn(TestSupport::TestDb &t, const QString &table, const QString &
 
 inline void stopFailing(TestSupport::TestDb &t, const QString &table)
 {
-    QVERIFY(t.exec(t.backend() == Backend::Sqlite ? QStringLiteral("drop trigger boom") : QStringLiteral("drop trigger boom on ") + table));
+    QVERIFY(t.exec(t.backend() == Backend::Sqlite ? QStringLiteral("drop trigger boom")
+                                                  : QStringLiteral("drop trigger boom on ") + table));
 }
 
 // Rows "backend/case" for a data-driven test that runs on every backend.

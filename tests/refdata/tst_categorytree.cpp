@@ -1,6 +1,6 @@
+#include "FailingStatements.h"
 #include "refdata/CategoryTree.h"
 #include "refdata/TreeServices.h"
-#include "FailingStatements.h"
 #include "support/TestSupport.h"
 
 #include <QSqlQuery>
@@ -24,7 +24,8 @@ void addCustomer(TestDb &t, const QString &name, const QString &hangye)
 
 QString pathOf(TestDb &t, const QString &code)
 {
-    return t.scalar("select F_likecode from t_treecode where F_flag = :f and F_code = :c", {{"f", kTree}, {"c", code}}).toString();
+    return t.scalar("select F_likecode from t_treecode where F_flag = :f and F_code = :c", {{"f", kTree}, {"c", code}})
+        .toString();
 }
 
 QString nameOf(TestDb &t, const QString &code)
@@ -40,15 +41,19 @@ QString hangyeOf(TestDb &t, const QString &customer)
 // Customers the main window's tree finds under a category: F_hangye like path%.
 int customersUnder(TestDb &t, const QString &path)
 {
-    return t.scalar(QStringLiteral("select count(*) from t_client where COALESCE(F_hangye,'') like :p") + SqlDialect::likeEscapeClause(),
-                    {{"p", SqlDialect::escapeLike(path) + "%"}})
+    return t
+        .scalar(QStringLiteral("select count(*) from t_client where COALESCE(F_hangye,'') like :p")
+                    + SqlDialect::likeEscapeClause(),
+                {{"p", SqlDialect::escapeLike(path) + "%"}})
         .toInt();
 }
 
 int nodesUnder(TestDb &t, const QString &path)
 {
-    return t.scalar(QStringLiteral("select count(*) from t_treecode where F_flag = :f and F_likecode like :p") + SqlDialect::likeEscapeClause(),
-                    {{"f", kTree}, {"p", SqlDialect::escapeLike(path) + "%"}})
+    return t
+        .scalar(QStringLiteral("select count(*) from t_treecode where F_flag = :f and F_likecode like :p")
+                    + SqlDialect::likeEscapeClause(),
+                {{"f", kTree}, {"p", SqlDialect::escapeLike(path) + "%"}})
         .toInt();
 }
 } // namespace
@@ -129,7 +134,10 @@ private slots:
             Transaction tr(t.db());
             for (int i = 1; i <= 999; ++i) {
                 const QString tail = QString::number(i).rightJustified(3, '0');
-                t.insert("t_treecode", {{"F_code", "001" + tail}, {"F_name", "n" + tail}, {"F_likecode", P({"大类", "n" + tail})}, {"F_flag", kTree}});
+                t.insert("t_treecode", {{"F_code", "001" + tail},
+                                        {"F_name", "n" + tail},
+                                        {"F_likecode", P({"大类", "n" + tail})},
+                                        {"F_flag", kTree}});
             }
             QVERIFY(tr.commit());
         }
@@ -156,14 +164,21 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message");
         backendRows([](auto row) {
-            row("blank") << "" << "   " << QStringLiteral("类别名称不能为空！");
-            row("backslash") << "001" << "电子\\芯片" << QStringLiteral("类别名称不能包含反斜杠“\\”，它用来分隔类别的各级名称！");
-            row("sibling") << "001" << "机械设备" << QStringLiteral("同一类别下已有名为“机械设备”的类别，请换一个名称！");
-            row("sibling with blanks") << "" << " 制造业 " << QStringLiteral("同一类别下已有名为“制造业”的类别，请换一个名称！");
-            row("sibling latin case") << "" << "abc" << QStringLiteral("同一类别下已有名为“abc”的类别，请换一个名称！");
+            row("blank") << ""
+                         << "   " << QStringLiteral("类别名称不能为空！");
+            row("backslash") << "001"
+                             << "电子\\芯片" << QStringLiteral("类别名称不能包含反斜杠“\\”，它用来分隔类别的各级名称！");
+            row("sibling") << "001"
+                           << "机械设备" << QStringLiteral("同一类别下已有名为“机械设备”的类别，请换一个名称！");
+            row("sibling with blanks") << ""
+                                       << " 制造业 " << QStringLiteral("同一类别下已有名为“制造业”的类别，请换一个名称！");
+            row("sibling latin case") << ""
+                                      << "abc" << QStringLiteral("同一类别下已有名为“abc”的类别，请换一个名称！");
             row("too long") << "" << QString(101, QChar(0x6728)) << QStringLiteral("类别名称不能超过 100 个字符！");
-            row("same name elsewhere") << "002" << "机械设备" << QString();
-            row("quotes") << "" << "O'Neil \"重工\"" << QString();
+            row("same name elsewhere") << "002"
+                                       << "机械设备" << QString();
+            row("quotes") << ""
+                          << "O'Neil \"重工\"" << QString();
         });
     }
 
@@ -237,10 +252,14 @@ private slots:
         QTest::addColumn<int>("nodes");     // nodes in the sub-tree
         QTest::addColumn<int>("customers"); // customers in the sub-tree
         backendRows([](auto row) {
-            row("level 1") << "001" << "工业" << P({"制造业"}) << P({"工业"}) << 7 << 7;
-            row("level 2") << "001001" << "电子电器" << P({"制造业", "电子设备"}) << P({"制造业", "电子电器"}) << 3 << 4;
-            row("level 3") << "001001001" << "集成电路" << P({"制造业", "电子设备", "芯片"}) << P({"制造业", "电子设备", "集成电路"}) << 2 << 2;
-            row("case only") << "001001001" << "芯片IC" << P({"制造业", "电子设备", "芯片"}) << P({"制造业", "电子设备", "芯片IC"}) << 2 << 2;
+            row("level 1") << "001"
+                           << "工业" << P({"制造业"}) << P({"工业"}) << 7 << 7;
+            row("level 2") << "001001"
+                           << "电子电器" << P({"制造业", "电子设备"}) << P({"制造业", "电子电器"}) << 3 << 4;
+            row("level 3") << "001001001"
+                           << "集成电路" << P({"制造业", "电子设备", "芯片"}) << P({"制造业", "电子设备", "集成电路"}) << 2 << 2;
+            row("case only") << "001001001"
+                             << "芯片IC" << P({"制造业", "电子设备", "芯片"}) << P({"制造业", "电子设备", "芯片IC"}) << 2 << 2;
         });
     }
 
@@ -265,7 +284,7 @@ private slots:
         addCustomer(t, "c5", P({"制造业", "电子设备", "芯片"}));
         addCustomer(t, "c6", P({"制造业", "电子设备", "芯片", "存储"}));
         addCustomer(t, "c7", P({"制造业", "机械设备"}));
-        addCustomer(t, "other1", P({"制造业外包"}));           // shares the text, not the category
+        addCustomer(t, "other1", P({"制造业外包"})); // shares the text, not the category
         addCustomer(t, "other2", P({"信息技术"}));
         addCustomer(t, "other3", QString());
         if (QString::fromLatin1(QTest::currentDataTag()).endsWith("case only")) {
@@ -302,7 +321,8 @@ private slots:
         while (q.next()) {
             const QString c = q.value(0).toString();
             const QString parent = c.left(c.size() - 3);
-            const QString expect = CategoryTree::joinPath(parent.isEmpty() ? CategoryTree::rootPath() : paths.value(parent), q.value(1).toString());
+            const QString expect =
+                CategoryTree::joinPath(parent.isEmpty() ? CategoryTree::rootPath() : paths.value(parent), q.value(1).toString());
             QCOMPARE(q.value(2).toString(), expect);
             paths.insert(c, expect);
         }
@@ -357,8 +377,10 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("when");
         backendRows([](auto row) {
-            row("a sub-category") << "t_treecode" << "new.F_code = '001002'";
-            row("a customer") << "t_client" << "";
+            row("a sub-category") << "t_treecode"
+                                  << "new.F_code = '001002'";
+            row("a customer") << "t_client"
+                              << "";
         });
     }
 

@@ -1,3 +1,4 @@
+#include "FailingStatements.h"
 #include "platform/DataGrid.h"
 #include "refdata/CodeListEditor.h"
 #include "refdata/TFrmCodeMan.h"
@@ -5,7 +6,6 @@
 #include "report/widgets/ReportPreview.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
-#include "FailingStatements.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -13,9 +13,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 

@@ -1,7 +1,7 @@
-#include "refdata/TFrmTreeCodeMan.h"
-#include "refdata/TreeServices.h"
 #include "app/TdmData.h"
 #include "platform/Messages.h"
+#include "refdata/TFrmTreeCodeMan.h"
+#include "refdata/TreeServices.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -89,8 +89,9 @@ private slots:
         QCOMPARE(child<QPushButton>(&w, "btnAddChild")->text(), QStringLiteral("添加子类(&C)"));
         QCOMPARE(child<QPushButton>(&w, "btnDelete")->text(), QStringLiteral("删除(包含子类)"));
         QCOMPARE(child<QPushButton>(&w, "Button1")->text(), QStringLiteral("修    改(&E)"));
-        QCOMPARE(child<QLabel>(&w, "Label1")->text(),
-                 QStringLiteral("    增加节点，需先在左边框里选中节点（选中的节点显示为蓝色），然后才能选择增加同级节点或子节点"));
+        QCOMPARE(
+            child<QLabel>(&w, "Label1")->text(),
+            QStringLiteral("    增加节点，需先在左边框里选中节点（选中的节点显示为蓝色），然后才能选择增加同级节点或子节点"));
         QStringList menu;
         for (QAction *a : child<QMenu>(&w, "PopupMenu1")->actions())
             menu << a->text();
@@ -329,8 +330,9 @@ private slots:
         select(w, "001001");
         s.answer(2);
         click(&w, "btnDelete");
-        QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("真的要删除当前节点 “001001电子设备” 吗？\n"
-                                                           "有 1 个客户的行业类别属于此类别或其子类别，删除后这些客户仍保留原来的行业类别。")});
+        QCOMPARE(s.takeTexts(),
+                 QStringList{QStringLiteral("真的要删除当前节点 “001001电子设备” 吗？\n"
+                                            "有 1 个客户的行业类别属于此类别或其子类别，删除后这些客户仍保留原来的行业类别。")});
         QVERIFY(itemOf(tree, "001001"));
 
         // the Delete key
@@ -406,7 +408,10 @@ private slots:
             Transaction tr(t.db());
             for (int i = 1; i <= 999; ++i) {
                 const QString tail = QString::number(i).rightJustified(3, '0');
-                t.insert("t_treecode", {{"F_code", "005" + tail}, {"F_name", "n" + tail}, {"F_likecode", P({"金融保险", "n" + tail})}, {"F_flag", "hangyetype"}});
+                t.insert("t_treecode", {{"F_code", "005" + tail},
+                                        {"F_name", "n" + tail},
+                                        {"F_likecode", P({"金融保险", "n" + tail})},
+                                        {"F_flag", "hangyetype"}});
             }
             QVERIFY(tr.commit());
         }
@@ -436,8 +441,12 @@ private slots:
         QTest::newRow("enter") << machine << "enter" << machine;
         QTest::newRow("other node") << machine << "other" << P({"信息技术", "软件开发"});
         QTest::newRow("cancel") << machine << "cancel" << machine;
-        QTest::newRow("esc") << "随手写的" << "esc" << "随手写的";
-        QTest::newRow("root refused, then cancel") << "随手写的" << "root" << "随手写的";
+        QTest::newRow("esc") << "随手写的"
+                             << "esc"
+                             << "随手写的";
+        QTest::newRow("root refused, then cancel") << "随手写的"
+                                                   << "root"
+                                                   << "随手写的";
     }
 
     void pickerReturnsThePath()
@@ -508,9 +517,14 @@ private slots:
         QTest::addColumn<QString>("result");
         const QString machine = P({"制造业", "机械设备"});
         QTest::newRow("from the box's category") << machine << "007001" << machine << P({"医疗卫生", "医院"});
-        QTest::newRow("empty box") << "" << "002003" << "\\\\" << P({"信息技术", "互联网服务"});
+        QTest::newRow("empty box") << ""
+                                   << "002003"
+                                   << "\\\\" << P({"信息技术", "互联网服务"});
         QTest::newRow("picker cancelled") << machine << "" << machine << machine;
-        QTest::newRow("typed text kept") << "自己写的" << "" << "\\\\" << "自己写的";
+        QTest::newRow("typed text kept") << "自己写的"
+                                         << ""
+                                         << "\\\\"
+                                         << "自己写的";
     }
 
     void askValuePicksAnIndustry()

@@ -8,9 +8,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,7 +51,8 @@ class ExprContext : public Context
 public:
     QVariant field(const QString &ds, const QString &f, bool *known) override
     {
-        *known = ds.compare(QLatin1String("frxDM"), Qt::CaseInsensitive) == 0 && f.compare(QLatin1String("F_price"), Qt::CaseInsensitive) == 0;
+        *known = ds.compare(QLatin1String("frxDM"), Qt::CaseInsensitive) == 0
+                 && f.compare(QLatin1String("F_price"), Qt::CaseInsensitive) == 0;
         return *known ? QVariant(12.5) : QVariant();
     }
     QVariant identifier(const QString &name, bool *known) override
@@ -136,22 +137,54 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("literal") << "合计" << "" << "合计";
-        QTest::newRow("escaped bracket") << "[[注]" << "" << "[注]";
-        QTest::newRow("field, case ignored") << "[FRXDM.\"f_price\"]" << "" << "12.5";
-        QTest::newRow("arithmetic") << "[frxDM.F_price * 2 + 1]" << "" << "26";
-        QTest::newRow("text joins") << "['第' + 3 + '页']" << "" << "第3页";
-        QTest::newRow("number format") << "[1234567.891]" << "number:2" << "1,234,567.89";
-        QTest::newRow("fixed format") << "[1234.5]" << "fixed:1" << "1234.5";
-        QTest::newRow("date format") << "['2026-03-05']" << "date:yyyy年MM月dd日" << "2026年03月05日";
-        QTest::newRow("empty date blank") << "['1900-08-14']" << "date:yyyy-MM-dd" << "";
-        QTest::newRow("iif") << "[IIF(frxDM.F_price > 10, '贵', '平')]" << "" << "贵";
-        QTest::newRow("variable") << "[pagemaxrow]" << "" << "8";
-        QTest::newRow("user function") << "[twice(4)]" << "" << "8";
-        QTest::newRow("division by zero") << "[1/0]" << "" << "";
-        QTest::newRow("unknown prints empty") << "a[nosuch]b[frxDM.F_none]c" << "" << "abc";
-        QTest::newRow("broken stays as typed") << "x[1 +]y" << "" << "x[1 +]y";
-        QTest::newRow("comparison and logic") << "[not (1 > 2) and 'a' = 'a']" << "bool:对|错" << "对";
+        QTest::newRow("literal") << "合计"
+                                 << ""
+                                 << "合计";
+        QTest::newRow("escaped bracket") << "[[注]"
+                                         << ""
+                                         << "[注]";
+        QTest::newRow("field, case ignored") << "[FRXDM.\"f_price\"]"
+                                             << ""
+                                             << "12.5";
+        QTest::newRow("arithmetic") << "[frxDM.F_price * 2 + 1]"
+                                    << ""
+                                    << "26";
+        QTest::newRow("text joins") << "['第' + 3 + '页']"
+                                    << ""
+                                    << "第3页";
+        QTest::newRow("number format") << "[1234567.891]"
+                                       << "number:2"
+                                       << "1,234,567.89";
+        QTest::newRow("fixed format") << "[1234.5]"
+                                      << "fixed:1"
+                                      << "1234.5";
+        QTest::newRow("date format") << "['2026-03-05']"
+                                     << "date:yyyy年MM月dd日"
+                                     << "2026年03月05日";
+        QTest::newRow("empty date blank") << "['1900-08-14']"
+                                          << "date:yyyy-MM-dd"
+                                          << "";
+        QTest::newRow("iif") << "[IIF(frxDM.F_price > 10, '贵', '平')]"
+                             << ""
+                             << "贵";
+        QTest::newRow("variable") << "[pagemaxrow]"
+                                  << ""
+                                  << "8";
+        QTest::newRow("user function") << "[twice(4)]"
+                                       << ""
+                                       << "8";
+        QTest::newRow("division by zero") << "[1/0]"
+                                          << ""
+                                          << "";
+        QTest::newRow("unknown prints empty") << "a[nosuch]b[frxDM.F_none]c"
+                                              << ""
+                                              << "abc";
+        QTest::newRow("broken stays as typed") << "x[1 +]y"
+                                               << ""
+                                               << "x[1 +]y";
+        QTest::newRow("comparison and logic") << "[not (1 > 2) and 'a' = 'a']"
+                                              << "bool:对|错"
+                                              << "对";
     }
     void expressions()
     {
@@ -430,7 +463,8 @@ private slots:
         QVERIFY(p.pageCount() > 900);
         qint64 subtotals = 0, grand = 0;
         for (int n = 0; n < p.pageCount(); ++n)
-            subtotals += qRound64(QString(texts(p, n, ItemBand::PageFooter).first()).remove("本页小计：").remove(',').toDouble() * 100);
+            subtotals +=
+                qRound64(QString(texts(p, n, ItemBand::PageFooter).first()).remove("本页小计：").remove(',').toDouble() * 100);
         for (int i = 0; i < 40000; ++i)
             grand += qRound64(src.value(i, 2).toDouble() * 100);
         QCOMPARE(subtotals, grand);
@@ -456,8 +490,9 @@ private slots:
           <pageFooter height="6"><text w="100" h="6">单号[frxDM.F_code]完</text></pageFooter>
         </page></report>)");
         const TableSource bills({"F_code"}, {{"A"}, {"B"}});
-        const TableSource lines({"F_code", "F_name", "F_kind", "F_money"},
-                                {{"A", "螺丝", "五金", 1}, {"B", "纸", "文具", 5}, {"A", "螺母", "五金", 2}, {"A", "笔", "文具", 4}});
+        const TableSource lines(
+            {"F_code", "F_name", "F_kind", "F_money"},
+            {{"A", "螺丝", "五金", 1}, {"B", "纸", "文具", 5}, {"A", "螺母", "五金", 2}, {"A", "笔", "文具", 4}});
         const TableSource empty({"F_x"}, {});
         Sources s;
         s.bind("frxDM", &bills);
@@ -567,14 +602,16 @@ private slots:
         QProcess text;
         text.start("pdftotext", {pdf, "-"});
         QVERIFY(text.waitForFinished());
-        QVERIFY2(QString::fromUtf8(text.readAllStandardOutput()).contains("客户档案 合同金额 第一页"), "text not found in the PDF");
+        QVERIFY2(QString::fromUtf8(text.readAllStandardOutput()).contains("客户档案 合同金额 第一页"),
+                 "text not found in the PDF");
         QProcess fonts; // the font travels with the file
         fonts.start("pdffonts", {pdf});
         QVERIFY(fonts.waitForFinished());
         const QStringList fontLines = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fontLines.isEmpty());
         for (const QString &line : fontLines)
-            QVERIFY2(line.split(' ', Qt::SkipEmptyParts).value(line.split(' ', Qt::SkipEmptyParts).size() - 5) == "yes", qPrintable(line)); // emb
+            QVERIFY2(line.split(' ', Qt::SkipEmptyParts).value(line.split(' ', Qt::SkipEmptyParts).size() - 5) == "yes",
+                     qPrintable(line)); // emb
         QProcess raster;
         raster.start("pdftoppm", {"-r", "600", "-gray", "-png", "-singlefile", pdf, dir.filePath("page")});
         QVERIFY(raster.waitForFinished(60000));

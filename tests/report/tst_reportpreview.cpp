@@ -1,8 +1,8 @@
 // The preview window on prepared pages, and grids printed through the
 // report engine.
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 #include "report/ReportXml.h"
@@ -43,8 +43,10 @@ Rpt::PreparedReport threePages()
     Rpt::parse(R"(<report version="1" title="测试文档"><page>
       <data dataset="frxDM" startNewPage="true"><row height="10"><text w="150" h="10" font="宋体,14">[frxDM.F_text]</text></row></data>
       <pageFooter height="6"><text w="100" h="6">第 [Page] 页 共 [TotalPages] 页</text></pageFooter>
-    </page></report>)", &r);
-    static const Rpt::TableSource src({"F_text"}, {{QStringLiteral("第1页内容")}, {QStringLiteral("第2页内容")}, {QStringLiteral("第3页内容 合同")}});
+    </page></report>)",
+               &r);
+    static const Rpt::TableSource src(
+        {"F_text"}, {{QStringLiteral("第1页内容")}, {QStringLiteral("第2页内容")}, {QStringLiteral("第3页内容 合同")}});
     Rpt::Sources s;
     s.bind("frxDM", &src);
     return Rpt::prepare(r, s);
@@ -94,10 +96,12 @@ private slots:
         QCOMPARE(ReadBack::pdfPages(dir.filePath("pages.pdf")), 3);
         const QString text = ReadBack::pdfText(dir.filePath("pages.pdf"));
         const QString compact = QString(text).remove(QRegularExpression("\\s"));
-        QVERIFY2(compact.contains(QStringLiteral("第3页内容")) && compact.contains(QStringLiteral("第2页共3页")), qPrintable(text));
+        QVERIFY2(compact.contains(QStringLiteral("第3页内容")) && compact.contains(QStringLiteral("第2页共3页")),
+                 qPrintable(text));
         QFile csv(dir.filePath("pages.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        QCOMPARE(csv.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("第1页内容\r\n第2页内容\r\n第3页内容 合同\r\n").toUtf8());
+        QCOMPARE(csv.readAll(),
+                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("第1页内容\r\n第2页内容\r\n第3页内容 合同\r\n").toUtf8());
         QVERIFY(QFile(dir.filePath("pages.html")).size() > 0);
         // a file that cannot be written says why
         s.onFile("/nonexistent-folder/x.pdf");
@@ -163,7 +167,8 @@ private slots:
                                       {"F_name", QStringLiteral("客户名称%1").arg(i)},
                                       {"F_SZ1", i},
                                       {"F_QQ", QStringLiteral("隐藏%1").arg(i)},
-                                      {"F_mem", i == 2 ? QStringLiteral("很长的备注开始 ") + QString(60, QChar(u'字')) + QStringLiteral(" 备注结尾")
+                                      {"F_mem", i == 2 ? QStringLiteral("很长的备注开始 ") + QString(60, QChar(u'字'))
+                                                             + QStringLiteral(" 备注结尾")
                                                        : QString()}});
             tr.commit();
         }

@@ -72,8 +72,8 @@ private slots:
         Rpt::PreparedReport shown;
         capturePreview(s, &shown);
         ReportService::printList(job, &list, nullptr);
-        QCOMPARE(printedTexts(shown), QStringList({QStringLiteral("统计日期：自 [启用系统] 至 记帐最后一天"), QStringLiteral("某某贸易公司"),
-                                              QStringLiteral("甲公司")}));
+        QCOMPARE(printedTexts(shown), QStringList({QStringLiteral("统计日期：自 [启用系统] 至 记帐最后一天"),
+                                                   QStringLiteral("某某贸易公司"), QStringLiteral("甲公司")}));
         QVERIFY(shown.warnings.isEmpty());
 
         QVERIFY(t.exec("delete from t_client"));
@@ -148,8 +148,8 @@ private slots:
         Rpt::PreparedReport shown;
         capturePreview(s, &shown);
         w.action("304")->trigger();
-        QCOMPARE(printedTexts(shown), QStringList({QStringLiteral("客户：乙公司"), QStringLiteral("活动：拜访"), QStringLiteral("联系人：王经理"),
-                                              QStringLiteral("合同：供货合同")}));
+        QCOMPARE(printedTexts(shown), QStringList({QStringLiteral("客户：乙公司"), QStringLiteral("活动：拜访"),
+                                                   QStringLiteral("联系人：王经理"), QStringLiteral("合同：供货合同")}));
 
         // the manager: nothing until a report is chosen
         s.onModal([&](QDialog *d) {

@@ -24,9 +24,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,9 +140,9 @@ class TestTemplates : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestDb> m_db;
-    QString m_customer;     // a customer with records of every kind
+    QString m_customer; // a customer with records of every kind
     QString m_customerName;
-    QDate m_busyDay;        // the day with the most demo bills
+    QDate m_busyDay; // the day with the most demo bills
 
     ReportTool::Options options(const QString &templateName) const
     {
@@ -168,10 +168,15 @@ class TestTemplates : public QObject
         for (int i = 1; i <= count; ++i) {
             const double amount = i, price = 10.5 + i, line = amount * price;
             *total += line;
-            m_db->insert(QStringLiteral("t_XSdetail"), {{"F_code", code}, {"F_GDcode", QStringLiteral("%1").arg(i, 6, 10, QChar('0'))},
-                                                        {"F_GDname", QStringLiteral("测试货品%1").arg(i)}, {"F_spec", "标准"},
-                                                        {"F_unit", "台"}, {"F_rate", 1}, {"F_price", price},
-                                                        {"F_amount", amount}, {"F_totalPrice", line}});
+            m_db->insert(QStringLiteral("t_XSdetail"), {{"F_code", code},
+                                                        {"F_GDcode", QStringLiteral("%1").arg(i, 6, 10, QChar('0'))},
+                                                        {"F_GDname", QStringLiteral("测试货品%1").arg(i)},
+                                                        {"F_spec", "标准"},
+                                                        {"F_unit", "台"},
+                                                        {"F_rate", 1},
+                                                        {"F_price", price},
+                                                        {"F_amount", amount},
+                                                        {"F_totalPrice", line}});
         }
     }
 
@@ -202,14 +207,17 @@ private slots:
         m_db->insert("t_linkman", with({{"F_name", "王测试"}, {"F_IFkey", 0}}));
         m_db->insert("t_LXrec", with({{"F_date", "2025-06-01"}, {"F_caption", "测试主题"}}));
         m_db->insert("t_BJrec", with({{"F_date", "2025-06-01"}, {"F_GDname", "测试货品"}, {"F_totalprice", 12.5}}));
-        m_db->insert("t_HTrec", with({{"F_date", "2025-06-01"}, {"F_HTname", "测试合同"}, {"F_HTprice", 1000}, {"F_YFprice", 400}}));
+        m_db->insert("t_HTrec",
+                     with({{"F_date", "2025-06-01"}, {"F_HTname", "测试合同"}, {"F_HTprice", 1000}, {"F_YFprice", 400}}));
         m_db->insert("t_XSrec", with({{"F_date", "2025-06-01"}, {"F_code", "XS20250601999"}, {"F_totalPrice", 0}}));
         m_db->insert("t_HFrec", with({{"F_date", "2025-06-01"}, {"F_mem1", "测试回访"}}));
         m_db->insert("t_TSrec", with({{"F_date", "2025-06-01"}, {"F_mem1", "测试投诉"}, {"F_CLdate", "1900-08-14"}}));
         m_db->insert("t_GooDrec", with({{"F_GDname", "测试产品"}}));
         m_db->insert("t_TXrec", with({{"F_AwokeDate", "2025-07-01"}, {"F_Caption", "测试提醒"}}));
         m_busyDay = QDate::fromString(
-            m_db->scalar(QStringLiteral("select F_date from t_XSrec group by F_date order by count(*) desc, F_date")).toString().left(10),
+            m_db->scalar(QStringLiteral("select F_date from t_XSrec group by F_date order by count(*) desc, F_date"))
+                .toString()
+                .left(10),
             QStringLiteral("yyyy-MM-dd"));
         QVERIFY(m_busyDay.isValid());
     }
@@ -319,14 +327,16 @@ private slots:
         // letter-spaced titles come back with or without their spaces
         static const QRegularExpression space(QStringLiteral("\\s+"));
         const QString text = pdfText(pdf).remove(space);
-        QVERIFY2(text.contains(QString(title).remove(space)), qPrintable(QStringLiteral("%1 not in %2").arg(title, text.left(400))));
+        QVERIFY2(text.contains(QString(title).remove(space)),
+                 qPrintable(QStringLiteral("%1 not in %2").arg(title, text.left(400))));
 
         // pictures for a person to look at
         const QString shots = screenshotDir();
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
             for (int p = 0; p < qMin(2, r.pageCount()); ++p)
-                r.pageImage(p, 110).save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QFileInfo(name).completeBaseName()).arg(p + 1)));
+                r.pageImage(p, 110).save(
+                    QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QFileInfo(name).completeBaseName()).arg(p + 1)));
         }
     }
 
@@ -338,16 +348,23 @@ private slots:
         QTest::addColumn<QString>("sumSql"); // :from and :to (the day after) bound when ranged
         QTest::addColumn<bool>("ranged");
         QTest::addColumn<int>("column"); // among the page footer's amounts
-        QTest::newRow("quotations") << "frBaoJiaMan.fr3" << "select sum(F_totalprice) from t_BJrec" << false << 0;
+        QTest::newRow("quotations") << "frBaoJiaMan.fr3"
+                                    << "select sum(F_totalprice) from t_BJrec" << false << 0;
         QTest::newRow("quotations, a year") << "frBJdetailTj.fr3"
-                                            << "select sum(F_totalprice) from t_BJrec where F_date >= :from and F_date < :to" << true << 0;
-        QTest::newRow("contracts") << "frHeTongMan.fr3" << "select sum(F_HTprice) from t_HTrec" << false << 0;
-        QTest::newRow("contracts paid, a year") << "frHTdetailTj.fr3"
-                                                << "select sum(F_YFprice) from t_HTrec where F_date >= :from and F_date < :to" << true << 1;
-        QTest::newRow("contracts unpaid") << "frHTdetailTj.fr3" << "select sum(F_HTprice - F_YFprice) from t_HTrec" << false << 2;
-        QTest::newRow("bills by shipping date") << "frOutXiaoShouDeptCX.fr3"
-                                                << "select sum(F_totalPrice) from t_XSrec where F_FHdate >= :from and F_FHdate < :to" << true << 0;
-        QTest::newRow("sales lines") << "frXSdetailTj.fr3" << "select sum(F_totalPrice) from t_XSdetail" << false << 0;
+                                            << "select sum(F_totalprice) from t_BJrec where F_date >= :from and F_date < :to"
+                                            << true << 0;
+        QTest::newRow("contracts") << "frHeTongMan.fr3"
+                                   << "select sum(F_HTprice) from t_HTrec" << false << 0;
+        QTest::newRow("contracts paid, a year")
+            << "frHTdetailTj.fr3"
+            << "select sum(F_YFprice) from t_HTrec where F_date >= :from and F_date < :to" << true << 1;
+        QTest::newRow("contracts unpaid") << "frHTdetailTj.fr3"
+                                          << "select sum(F_HTprice - F_YFprice) from t_HTrec" << false << 2;
+        QTest::newRow("bills by shipping date")
+            << "frOutXiaoShouDeptCX.fr3"
+            << "select sum(F_totalPrice) from t_XSrec where F_FHdate >= :from and F_FHdate < :to" << true << 0;
+        QTest::newRow("sales lines") << "frXSdetailTj.fr3"
+                                     << "select sum(F_totalPrice) from t_XSdetail" << false << 0;
         QTest::newRow("customer's contracts") << "frCltDetail3.fr3"
                                               << "select sum(F_HTprice) from t_HTrec where F_cltID = 1" << false << 0;
     }
@@ -372,7 +389,8 @@ private slots:
         for (int p = 0; p < r.pageCount(); ++p) {
             footer += texts(r, p, Rpt::ItemBand::Footer);
             const QList<double> sub = amounts(texts(r, p, Rpt::ItemBand::PageFooter));
-            QVERIFY2(sub.size() > column, qPrintable(texts(r, p, Rpt::ItemBand::PageFooter).join("|") + QString(" page %1/%2").arg(p).arg(r.pageCount())));
+            QVERIFY2(sub.size() > column, qPrintable(texts(r, p, Rpt::ItemBand::PageFooter).join("|")
+                                                     + QString(" page %1/%2").arg(p).arg(r.pageCount())));
             subtotals += sub.at(column);
         }
         QVERIFY2(footer.contains(money(expected)), qPrintable(money(expected) + " not in " + footer.join('|')));
@@ -380,9 +398,9 @@ private slots:
         QVERIFY2(qAbs(subtotals - expected) <= 0.005 * r.pageCount() + 1e-6,
                  qPrintable(QStringLiteral("%1 against %2").arg(money(subtotals), money(expected))));
         if (ranged)
-            QVERIFY(texts(r, 0, Rpt::ItemBand::PageHeader).contains(QStringLiteral("统计日期：自 %1 至 %2")
-                                                                        .arg(o.dates.from.toString("yyyy年MM月dd日"),
-                                                                             o.dates.to.toString("yyyy年MM月dd日"))));
+            QVERIFY(texts(r, 0, Rpt::ItemBand::PageHeader)
+                        .contains(QStringLiteral("统计日期：自 %1 至 %2")
+                                      .arg(o.dates.from.toString("yyyy年MM月dd日"), o.dates.to.toString("yyyy年MM月dd日"))));
     }
 
     // The customer statistics count the customers in use by their type.
@@ -419,7 +437,10 @@ private slots:
             double total1 = 0, total2 = 0;
             addLines(QStringLiteral("XS20310309001"), 23, &total1);
             addLines(QStringLiteral("XS20310309002"), 3, &total2);
-            m_db->insert("t_XSrec", {{"F_cltID", 1}, {"F_code", "XS20310309001"}, {"F_date", day}, {"F_totalPrice", total1},
+            m_db->insert("t_XSrec", {{"F_cltID", 1},
+                                     {"F_code", "XS20310309001"},
+                                     {"F_date", day},
+                                     {"F_totalPrice", total1},
                                      {"F_operName", "测试员"}});
             m_db->insert("t_XSrec", {{"F_cltID", 2}, {"F_code", "XS20310309002"}, {"F_date", day}, {"F_totalPrice", total2}});
         }
@@ -431,8 +452,10 @@ private slots:
         QCOMPARE(r.pageCount(), 4); // 23 lines on three pages, 3 on one
 
         const QString field = prices ? QStringLiteral("F_totalPrice") : QStringLiteral("F_amount");
-        const double total1 = m_db->scalar(QStringLiteral("select sum(%1) from t_XSdetail where F_code = 'XS20310309001'").arg(field)).toDouble();
-        const double total2 = m_db->scalar(QStringLiteral("select sum(%1) from t_XSdetail where F_code = 'XS20310309002'").arg(field)).toDouble();
+        const double total1 =
+            m_db->scalar(QStringLiteral("select sum(%1) from t_XSdetail where F_code = 'XS20310309001'").arg(field)).toDouble();
+        const double total2 =
+            m_db->scalar(QStringLiteral("select sum(%1) from t_XSdetail where F_code = 'XS20310309002'").arg(field)).toDouble();
         double pages1 = 0;
         for (int p = 0; p < r.pageCount(); ++p) {
             QCOMPARE(lineRows(r, p, left), perPage);
@@ -469,19 +492,27 @@ private slots:
         QTest::addColumn<QString>("file");   // what it writes
         QTest::addColumn<QString>("expect"); // in the file, or on stderr when it fails
         // "@name": a file in the output folder; "*": the test's customer, or its busy day after --date
-        QTest::newRow("pdf") << QStringList{"frBaoJiaMan", "@out.pdf"} << 0 << "out.pdf" << "客户商品报价信息列表";
-        QTest::newRow("png") << QStringList{"frCltXianqing.fr3", "@sheet.png", "--customer", "*"} << 0 << "sheet*.png" << "";
+        QTest::newRow("pdf") << QStringList{"frBaoJiaMan", "@out.pdf"} << 0 << "out.pdf"
+                             << "客户商品报价信息列表";
+        QTest::newRow("png") << QStringList{"frCltXianqing.fr3", "@sheet.png", "--customer", "*"} << 0 << "sheet*.png"
+                             << "";
         QTest::newRow("csv") << QStringList{"frXSdetailTj", "@lines.csv", "--from", "2025-01-01", "--to=2025-06-30"} << 0
-                             << "lines.csv" << "货品名称";
-        QTest::newRow("html") << QStringList{"frGoodSet", "@goods.html"} << 0 << "goods.html" << "<table";
-        QTest::newRow("txt") << QStringList{"frXiaoshouOutDept", "@bills.txt", "--date", "*"} << 0 << "bills.txt" << "合计人民币（大写）";
-        QTest::newRow("missing template") << QStringList{"frNone", "@x.pdf"} << 1 << "" << "报表模板文件不存在：frNone.fr3";
+                             << "lines.csv"
+                             << "货品名称";
+        QTest::newRow("html") << QStringList{"frGoodSet", "@goods.html"} << 0 << "goods.html"
+                              << "<table";
+        QTest::newRow("txt") << QStringList{"frXiaoshouOutDept", "@bills.txt", "--date", "*"} << 0 << "bills.txt"
+                             << "合计人民币（大写）";
+        QTest::newRow("missing template") << QStringList{"frNone", "@x.pdf"} << 1 << ""
+                                          << "报表模板文件不存在：frNone.fr3";
         QTest::newRow("unknown customer") << QStringList{"frCltXianqing", "@x.pdf", "--customer", "NO-SUCH"} << 1 << ""
                                           << "找不到客户编号为“NO-SUCH”的客户";
         QTest::newRow("day without bills") << QStringList{"frXiaoshouOutDept", "@x.pdf", "--date", "1999-01-01"} << 1 << ""
                                            << "1999-01-01 没有销售单";
-        QTest::newRow("no arguments") << QStringList{} << 2 << "" << "用法：Qelreport";
-        QTest::newRow("unknown option") << QStringList{"frGoodSet", "@x.pdf", "--colour", "red"} << 2 << "" << "未知的选项：--colour";
+        QTest::newRow("no arguments") << QStringList{} << 2 << ""
+                                      << "用法：Qelreport";
+        QTest::newRow("unknown option") << QStringList{"frGoodSet", "@x.pdf", "--colour", "red"} << 2 << ""
+                                        << "未知的选项：--colour";
         QTest::newRow("unknown option last") << QStringList{"frGoodSet", "@x.pdf", "--colour"} << 2 << ""
                                              << "未知的选项：--colour";
         QTest::newRow("unknown option first") << QStringList{"--colour", "frGoodSet", "@x.pdf"} << 2 << ""
@@ -502,9 +533,12 @@ private slots:
                                           << "中写入文件";
         QTest::newRow("a folder of that name") << QStringList{"frGoodSet", "@folder.pdf/"} << 1 << ""
                                                << "这是一个文件夹";
-        QTest::newRow("bad date") << QStringList{"frGoodSet", "@x.pdf", "--from", "2025-13-01"} << 2 << "" << "日期不正确";
-        QTest::newRow("unknown file kind") << QStringList{"frGoodSet", "@x.doc"} << 2 << "" << "不能识别输出文件的类型";
-        QTest::newRow("one file too many") << QStringList{"frGoodSet", "@x.pdf", "@y.pdf"} << 2 << "" << "多余的参数";
+        QTest::newRow("bad date") << QStringList{"frGoodSet", "@x.pdf", "--from", "2025-13-01"} << 2 << ""
+                                  << "日期不正确";
+        QTest::newRow("unknown file kind") << QStringList{"frGoodSet", "@x.doc"} << 2 << ""
+                                           << "不能识别输出文件的类型";
+        QTest::newRow("one file too many") << QStringList{"frGoodSet", "@x.pdf", "@y.pdf"} << 2 << ""
+                                           << "多余的参数";
     }
     void tool()
     {
@@ -677,7 +711,8 @@ private slots:
                     if (st.sql.isEmpty())
                         continue;
                     QSqlQuery query(db.db());
-                    QVERIFY2(Sql::exec(query, st.sql, st.params), qPrintable(q.templateName + ": " + Sql::errorText(query.lastError())));
+                    QVERIFY2(Sql::exec(query, st.sql, st.params),
+                             qPrintable(q.templateName + ": " + Sql::errorText(query.lastError())));
                 }
             }
             ReportTool::Options opt;

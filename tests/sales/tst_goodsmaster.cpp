@@ -1,29 +1,28 @@
 // The goods master: codes, the list filters, what a delete touches, the
 // goods edit window and the list window.
-#include "app/AppState.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSet.h"
-#include "report/widgets/ReportPreview.h"
-#include "reports/ReportService.h"
 #include "app/AppMessages.h"
+#include "app/AppState.h"
 #include "app/CommandRegistry.h"
 #include "app/GoodsCodes.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSet.h"
 #include "platform/Messages.h"
-#include "sales/GoodsMaster.h"
 #include "records/KindWindows.h"
+#include "report/widgets/ReportPreview.h"
+#include "reports/ReportService.h"
+#include "sales/GoodsMaster.h"
 #include "sales/SalesCommands.h"
 #include "sales/TfrmGoodEdit.h"
 #include "sales/TfrmGoodGL.h"
-#include "support/ReadBack.h"
 #include "support/PreviewCapture.h"
+#include "support/ReadBack.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
@@ -31,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -40,8 +40,13 @@ namespace {
 qint64 addGoods(const TestDb &t, const QString &code, const QString &name, const QString &type = {}, double price = 10,
                 const QString &memo = {})
 {
-    return t.insert("t_goods", {{"F_code", code}, {"F_name", name}, {"F_type", type}, {"F_price", price}, {"F_price1", price},
-                                {"F_memo1", memo}, {"F_unit", QStringLiteral("个")}});
+    return t.insert("t_goods", {{"F_code", code},
+                                {"F_name", name},
+                                {"F_type", type},
+                                {"F_price", price},
+                                {"F_price1", price},
+                                {"F_memo1", memo},
+                                {"F_unit", QStringLiteral("个")}});
 }
 
 QStringList codesOf(const TestDb &t, const BoundStatement &st)
@@ -140,14 +145,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("excluded");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("all") << false << "" << "" << QStringList{} << QStringList{"", "0012", "0100", "A01", "B22", "C30"};
-        QTest::newRow("category is a prefix") << false << QStringLiteral("办公") << "" << QStringList{} << QStringList{"0012", "A01"};
-        QTest::newRow("text in code or name") << true << "" << "01" << QStringList{} << QStringList{"0012", "0100", "A01", "B22"};
+        QTest::newRow("all") << false << ""
+                             << "" << QStringList{} << QStringList{"", "0012", "0100", "A01", "B22", "C30"};
+        QTest::newRow("category is a prefix")
+            << false << QStringLiteral("办公") << "" << QStringList{} << QStringList{"0012", "A01"};
+        QTest::newRow("text in code or name") << true << ""
+                                              << "01" << QStringList{} << QStringList{"0012", "0100", "A01", "B22"};
         QTest::newRow("master: remarks too") << false << "" << QStringLiteral("进口") << QStringList{} << QStringList{"C30"};
         QTest::newRow("picker: not remarks") << true << "" << QStringLiteral("进口") << QStringList{} << QStringList{};
-        QTest::newRow("quote and wildcard literal") << false << "" << "o'k%" << QStringList{} << QStringList{"B22"};
-        QTest::newRow("added ones left out") << true << "" << "" << QStringList{"A01", "0100"} << QStringList{"", "0012", "B22", "C30"};
-        QTest::newRow("an empty code never empties") << true << "" << "" << QStringList{"", "C30"} << QStringList{"", "0012", "0100", "A01", "B22"};
+        QTest::newRow("quote and wildcard literal") << false << ""
+                                                    << "o'k%" << QStringList{} << QStringList{"B22"};
+        QTest::newRow("added ones left out") << true << ""
+                                             << "" << QStringList{"A01", "0100"} << QStringList{"", "0012", "B22", "C30"};
+        QTest::newRow("an empty code never empties")
+            << true << ""
+            << "" << QStringList{"", "C30"} << QStringList{"", "0012", "0100", "A01", "B22"};
     }
     void listFilters()
     {
@@ -160,18 +172,19 @@ private slots:
             if (!backendUnavailable(backend).isEmpty())
                 continue;
             TestDb t(backend);
-        addGoods(t, "0012", QStringLiteral("订书机"), QStringLiteral("办公用品"));
-        addGoods(t, "A01", QStringLiteral("文件夹"), QStringLiteral("办公用品"));
-        addGoods(t, "0100", QStringLiteral("水杯"), QStringLiteral("日用办公"));
-        addGoods(t, "B22", QStringLiteral("标签01 o'k%"), QStringLiteral("日用"));
-        addGoods(t, "C30", QStringLiteral("咖啡机"), QStringLiteral("电器"), 10, QStringLiteral("进口"));
-        t.insert("t_goods", {{"F_name", QStringLiteral("无编号")}, {"F_price", 1}}); // F_code NULL
-        const BoundStatement st = picker ? Goods::pickStatement(category, text, excluded) : Goods::listStatement(category, text);
-        QStringList got = codesOf(t, st);
-        // NULL sorts first on one backend and last on another
-        if (got.size() == codes.size() && !got.isEmpty() && got.last().isEmpty())
-            got.move(got.size() - 1, 0);
-        QCOMPARE(got, codes);
+            addGoods(t, "0012", QStringLiteral("订书机"), QStringLiteral("办公用品"));
+            addGoods(t, "A01", QStringLiteral("文件夹"), QStringLiteral("办公用品"));
+            addGoods(t, "0100", QStringLiteral("水杯"), QStringLiteral("日用办公"));
+            addGoods(t, "B22", QStringLiteral("标签01 o'k%"), QStringLiteral("日用"));
+            addGoods(t, "C30", QStringLiteral("咖啡机"), QStringLiteral("电器"), 10, QStringLiteral("进口"));
+            t.insert("t_goods", {{"F_name", QStringLiteral("无编号")}, {"F_price", 1}}); // F_code NULL
+            const BoundStatement st =
+                picker ? Goods::pickStatement(category, text, excluded) : Goods::listStatement(category, text);
+            QStringList got = codesOf(t, st);
+            // NULL sorts first on one backend and last on another
+            if (got.size() == codes.size() && !got.isEmpty() && got.last().isEmpty())
+                got.move(got.size() - 1, 0);
+            QCOMPARE(got, codes);
         }
     }
 
@@ -213,7 +226,7 @@ private slots:
         TestDb t(backend);
         const qint64 a = addGoods(t, "000005", QStringLiteral("甲"));
         QVERIFY(t.exec("DROP INDEX " + GoodsCodes::indexName())); // a database made before the index
-        addGoods(t, "000005", QStringLiteral("乙")); // an old duplicate
+        addGoods(t, "000005", QStringLiteral("乙"));              // an old duplicate
         const qint64 c = addGoods(t, "000007", QStringLiteral("丙"));
         DataSet list;
         QVERIFY(t.dm()->OpenQuery("select * from t_goods order by F_ID", &list));
@@ -282,10 +295,7 @@ private slots:
             QVariant first, second;
             bool refused;
         } cases[] = {
-            {"000001", "000001", true},
-            {"A00001", "a00001", true},
-            {"000001", "000002", false},
-            {"", "", false},
+            {"000001", "000001", true},      {"A00001", "a00001", true}, {"000001", "000002", false}, {"", "", false},
             {QVariant(), QVariant(), false},
         };
         TestDb t(backend);
@@ -293,7 +303,8 @@ private slots:
             QVERIFY(t.exec("delete from t_goods"));
             QVERIFY(t.exec("insert into t_goods(F_code, F_name) values (:c, 'x')", {{"c", c.first}}));
             QString error;
-            const bool stored = Sql::execOn(t.db(), "insert into t_goods(F_code, F_name) values (:c, 'y')", {{"c", c.second}}, &error);
+            const bool stored =
+                Sql::execOn(t.db(), "insert into t_goods(F_code, F_name) values (:c, 'y')", {{"c", c.second}}, &error);
             QVERIFY2(stored != c.refused, qPrintable(c.first.toString() + " / " + c.second.toString()));
             QVERIFY2(!c.refused || Sql::isUniqueViolation(error), qPrintable(error));
         }
@@ -352,11 +363,13 @@ private slots:
         const QString when = QStringLiteral("(NEW.F_code = '000003' or NEW.F_name = '总被抢先') and NEW.F_name <> '抢先'");
         if (backend == Backend::Sqlite) {
             QVERIFY(t.exec(QString("CREATE TRIGGER clash BEFORE INSERT ON t_goods WHEN %1 BEGIN "
-                                   "INSERT INTO t_goods(F_code, F_name, F_price) VALUES (NEW.F_code, '抢先', 1); END").arg(when)));
+                                   "INSERT INTO t_goods(F_code, F_name, F_price) VALUES (NEW.F_code, '抢先', 1); END")
+                               .arg(when)));
         } else {
             QVERIFY(t.exec(QString("CREATE FUNCTION clash() RETURNS trigger AS $$ BEGIN IF %1 THEN "
                                    "INSERT INTO t_goods(F_code, F_name, F_price) VALUES (NEW.F_code, '抢先', 1); END IF; "
-                                   "RETURN NEW; END $$ LANGUAGE plpgsql").arg(when)));
+                                   "RETURN NEW; END $$ LANGUAGE plpgsql")
+                               .arg(when)));
             QVERIFY(t.exec("CREATE TRIGGER clash BEFORE INSERT ON t_goods FOR EACH ROW EXECUTE FUNCTION clash()"));
         }
         Script s;
@@ -420,7 +433,9 @@ private slots:
         // goods without a code are no duplicates
         for (const QVariant &none : {QVariant(QString()), QVariant(QString()), QVariant(), QVariant()})
             QVERIFY(t.exec("insert into t_goods(F_code, F_name) values (:c, 'x')", {{"c", none}}));
-        const auto codeOf = [&](qint64 id) { return t.scalar("select F_code from t_goods where F_ID = :id", {{"id", id}}).toString(); };
+        const auto codeOf = [&](qint64 id) {
+            return t.scalar("select F_code from t_goods where F_ID = :id", {{"id", id}}).toString();
+        };
         const auto start = [&] {
             Database::close(TdmData::connectionName());
             auto dm = std::make_unique<TdmData>();
@@ -431,9 +446,14 @@ private slots:
         };
 
         Script s;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("goods code 000001 .*F_ID %1 keeps it, F_ID %2 now has 000005").arg(a1).arg(a2)));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("goods code 000002 .*F_ID %1 keeps it, F_ID %2 now has 000006").arg(b2).arg(b1)));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index not made: codes held by several goods items: 000003,000004"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QString("goods code 000001 .*F_ID %1 keeps it, F_ID %2 now has 000005").arg(a1).arg(a2)));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QString("goods code 000002 .*F_ID %1 keeps it, F_ID %2 now has 000006").arg(b2).arg(b1)));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("index not made: codes held by several goods items: 000003,000004"));
         auto dm = start();
         QVERIFY(dm);
         QCOMPARE(codeOf(a1), QString("000001"));
@@ -450,7 +470,8 @@ private slots:
         QVERIFY2(told.at(0).text.contains(QStringLiteral("000003、000004")), qPrintable(told.at(0).text));
 
         // the next start says it no more
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index not made: codes held by several goods items: 000003,000004"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("index not made: codes held by several goods items: 000003,000004"));
         dm = start();
         QVERIFY(dm);
         QVERIFY(!s.hasMessages());
@@ -585,8 +606,9 @@ private slots:
     void pricesInTheSessionFormat()
     {
         TestDb t;
-        const qint64 key = t.insert("t_goods", {{"F_code", "000001"}, {"F_name", QStringLiteral("订书机")}, {"F_price1", 1.2345},
-                                                {"F_price2", 0}, {"F_price", 3}});
+        const qint64 key = t.insert(
+            "t_goods",
+            {{"F_code", "000001"}, {"F_name", QStringLiteral("订书机")}, {"F_price1", 1.2345}, {"F_price2", 0}, {"F_price", 3}});
         AppState st = appState();
         st.UnitPriceFormat = TdmData::MakeNumberFormat(2, 2);
         replaceAppState(st);
@@ -681,7 +703,8 @@ private slots:
         press(&list, Qt::Key_F4);
         const QStringList asked = s.takeTexts();
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked[0].startsWith(QStringLiteral("真的要删除当前货品资料 \"打印纸\" 的记录？")) && asked[0].contains(QStringLiteral("1 条客户产品")),
+        QVERIFY2(asked[0].startsWith(QStringLiteral("真的要删除当前货品资料 \"打印纸\" 的记录？"))
+                     && asked[0].contains(QStringLiteral("1 条客户产品")),
                  qPrintable(asked[0]));
         QCOMPARE(t.count("t_goods"), 3);
         s.answer(1);
@@ -696,7 +719,8 @@ private slots:
         click(&list, "sbPrint");
         QCOMPARE(s.dialogsShown(), QStringList{"ReportPreview"});
         const QStringList texts = printedTexts(shown);
-        QVERIFY2(texts.contains(QStringLiteral("货品资料档案列表")) && texts.contains(QStringLiteral("水杯")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("货品资料档案列表")) && texts.contains(QStringLiteral("水杯")),
+                 qPrintable(texts.join('|')));
         QVERIFY(!texts.contains(QStringLiteral("打印纸")));
 
         // export under its title

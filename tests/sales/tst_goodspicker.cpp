@@ -27,8 +27,13 @@ T *w(QObject *root, const char *name)
 
 void addGoods(const TestDb &t, const QString &code, const QString &name, const QString &type, double price)
 {
-    t.insert("t_goods", {{"F_code", code}, {"F_name", name}, {"F_type", type}, {"F_spec", "S-" + code},
-                         {"F_unit", QStringLiteral("件")}, {"F_price", price}, {"F_memo1", QStringLiteral("备注") + code}});
+    t.insert("t_goods", {{"F_code", code},
+                         {"F_name", name},
+                         {"F_type", type},
+                         {"F_spec", "S-" + code},
+                         {"F_unit", QStringLiteral("件")},
+                         {"F_price", price},
+                         {"F_memo1", QStringLiteral("备注") + code}});
 }
 
 void fiveGoods(const TestDb &t)

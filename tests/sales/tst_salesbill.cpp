@@ -3,10 +3,10 @@
 // window of the customer's tab.
 #include "app/AppMessages.h"
 #include "app/AppState.h"
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "platform/Database.h"
 #include "platform/Messages.h"
 #include "platform/SqlDialect.h"
 #include "records/KindWindows.h"
@@ -20,9 +20,9 @@
 #include "sales/TDlgGoodXz.h"
 #include "sales/TFrmOutXiaoshouDeptGl.h"
 #include "sales/TfrmXiaoShouEdit.h"
+#include "security/LoginService.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
-#include "security/LoginService.h"
 #include "workspace/ClientWorkspace.h"
 #include "workspace/DetailPanel.h"
 #include "workspace/MainStartup.h"
@@ -44,10 +44,18 @@ QString todayText() { return QDate::currentDate().toString(QStringLiteral("yyyy-
 
 void someGoods(const TestDb &t)
 {
-    t.insert("t_goods", {{"F_code", "G01"}, {"F_name", QStringLiteral("打印纸")}, {"F_type", QStringLiteral("办公")}, {"F_spec", "A4"},
-                         {"F_unit", QStringLiteral("包")}, {"F_price", 12.5}});
-    t.insert("t_goods", {{"F_code", "G02"}, {"F_name", QStringLiteral("墨盒")}, {"F_type", QStringLiteral("耗材")}, {"F_spec", "K2"},
-                         {"F_unit", QStringLiteral("个")}, {"F_price", 7}});
+    t.insert("t_goods", {{"F_code", "G01"},
+                         {"F_name", QStringLiteral("打印纸")},
+                         {"F_type", QStringLiteral("办公")},
+                         {"F_spec", "A4"},
+                         {"F_unit", QStringLiteral("包")},
+                         {"F_price", 12.5}});
+    t.insert("t_goods", {{"F_code", "G02"},
+                         {"F_name", QStringLiteral("墨盒")},
+                         {"F_type", QStringLiteral("耗材")},
+                         {"F_spec", "K2"},
+                         {"F_unit", QStringLiteral("个")},
+                         {"F_price", 7}});
 }
 
 qint64 someCustomer(const TestDb &t)
@@ -57,8 +65,12 @@ qint64 someCustomer(const TestDb &t)
 
 QVariantMap header(const QString &code, int cltID = 7)
 {
-    return {{"F_code", code},         {"F_cltID", cltID},          {"F_CLTname", QStringLiteral("甲公司")},
-            {"F_FHemp", QStringLiteral("张三")}, {"F_FHdate", QDate::currentDate()}, {"F_SHdate", QDate()},
+    return {{"F_code", code},
+            {"F_cltID", cltID},
+            {"F_CLTname", QStringLiteral("甲公司")},
+            {"F_FHemp", QStringLiteral("张三")},
+            {"F_FHdate", QDate::currentDate()},
+            {"F_SHdate", QDate()},
             {"F_operName", QStringLiteral("管理员")}};
 }
 
@@ -203,7 +215,8 @@ private slots:
             QSqlDatabase dbA = t.db();
             Transaction a(dbA);
             QVERIFY(Database::dialectOf(dbA).lockTableForWrite(dbA, "t_XSrec"));
-            QVERIFY(Sql::execOn(dbA, "insert into t_XSrec(F_code, F_date, F_cltID) values (:c, :d, 7)", {{"c", head + "102"}, {"d", todayText()}}));
+            QVERIFY(Sql::execOn(dbA, "insert into t_XSrec(F_code, F_date, F_cltID) values (:c, :d, 7)",
+                                {{"c", head + "102"}, {"d", todayText()}}));
             QVariantMap fb = header(head + "102");
             const Outcome busy = b.save(fb);
             QCOMPARE(busy.status, Outcome::Failed);
@@ -341,7 +354,11 @@ private slots:
         const QString head = "XS" + today();
         // lines of a bill whose header is gone
         for (int i = 0; i < 2; ++i)
-            t.insert("t_XSdetail", {{"F_code", head + "001"}, {"F_GDcode", "G02"}, {"F_amount", 1}, {"F_price", 7}, {"F_rate", 1},
+            t.insert("t_XSdetail", {{"F_code", head + "001"},
+                                    {"F_GDcode", "G02"},
+                                    {"F_amount", 1},
+                                    {"F_price", 7},
+                                    {"F_rate", 1},
                                     {"F_totalPrice", 7}});
         QCOMPARE(SalesBill::nextCode(t.db(), QDate::currentDate()), head + "002");
 
@@ -353,9 +370,14 @@ private slots:
         tool(&w, "tbNew")->click();
         QCOMPARE(w.QryDetail()->recordCount(), 1); // the line being entered, nothing else
         // meanwhile another workstation stores the number the window shows
-        t.insert("t_XSrec", {{"F_code", w.form()->edtCode->text()}, {"F_date", todayText()}, {"F_cltID", 7}, {"F_totalPrice", 3}});
-        t.insert("t_XSdetail", {{"F_code", w.form()->edtCode->text()}, {"F_GDcode", "G01"}, {"F_amount", 1}, {"F_price", 3},
-                                {"F_rate", 1}, {"F_totalPrice", 3}});
+        t.insert("t_XSrec",
+                 {{"F_code", w.form()->edtCode->text()}, {"F_date", todayText()}, {"F_cltID", 7}, {"F_totalPrice", 3}});
+        t.insert("t_XSdetail", {{"F_code", w.form()->edtCode->text()},
+                                {"F_GDcode", "G01"},
+                                {"F_amount", 1},
+                                {"F_price", 3},
+                                {"F_rate", 1},
+                                {"F_totalPrice", 3}});
         w.form()->setCustomer(7, "C007", QStringLiteral("甲公司"));
         DataSet *lines = w.QryDetail();
         lines->setValue("F_GDcode", "G01");
@@ -396,11 +418,21 @@ private slots:
         TestDb t(backend);
         someCustomer(t);
         const QString code = "XS" + today() + "001";
-        t.insert("t_XSrec", {{"F_code", code}, {"F_date", todayText()}, {"F_cltID", 7}, {"F_FHemp", QStringLiteral("张三")},
-                             {"F_FHdate", todayText()}, {"F_SHdate", "1900-08-14"}, {"F_totalPrice", 10}});
+        t.insert("t_XSrec", {{"F_code", code},
+                             {"F_date", todayText()},
+                             {"F_cltID", 7},
+                             {"F_FHemp", QStringLiteral("张三")},
+                             {"F_FHdate", todayText()},
+                             {"F_SHdate", "1900-08-14"},
+                             {"F_totalPrice", 10}});
         for (int i = 0; i < 2; ++i)
-            t.insert("t_XSdetail", {{"F_code", code}, {"F_GDcode", "G01"}, {"F_GDname", QStringLiteral("打印纸")}, {"F_amount", 1},
-                                    {"F_price", 5}, {"F_rate", 1}, {"F_totalPrice", 5}});
+            t.insert("t_XSdetail", {{"F_code", code},
+                                    {"F_GDcode", "G01"},
+                                    {"F_GDname", QStringLiteral("打印纸")},
+                                    {"F_amount", 1},
+                                    {"F_price", 5},
+                                    {"F_rate", 1},
+                                    {"F_totalPrice", 5}});
         Script s;
         TFrmOutXiaoshouDeptGl w;
         w.show();
@@ -418,10 +450,12 @@ private slots:
         if (other == "header")
             QVERIFY(Sql::execOn(b, "update t_XSrec set F_SHphone = '123'"));
         else if (other == "line changed")
-            QVERIFY(Sql::execOn(b, "update t_XSdetail set F_amount = 3, F_totalPrice = 15 where F_ID = :id", {{"id", firstLine}}));
+            QVERIFY(
+                Sql::execOn(b, "update t_XSdetail set F_amount = 3, F_totalPrice = 15 where F_ID = :id", {{"id", firstLine}}));
         else if (other == "line added")
-            QVERIFY(Sql::execOn(b, "insert into t_XSdetail(F_code, F_GDcode, F_amount, F_price, F_rate, F_totalPrice) "
-                                   "values (:c, 'G02', 1, 1, 1, 1)",
+            QVERIFY(Sql::execOn(b,
+                                "insert into t_XSdetail(F_code, F_GDcode, F_amount, F_price, F_rate, F_totalPrice) "
+                                "values (:c, 'G02', 1, 1, 1, 1)",
                                 {{"c", code}}));
         else if (other == "line deleted")
             QVERIFY(Sql::execOn(b, "delete from t_XSdetail where F_ID = :id", {{"id", firstLine}}));
@@ -448,7 +482,8 @@ private slots:
         QCOMPARE(s.takeTexts(), QStringList());
         QVERIFY(!w.isEditing());
         QCOMPARE(t.scalar("select F_SHemp from t_XSrec").toString(), QStringLiteral("李四"));
-        QCOMPARE(t.scalar("select F_totalPrice from t_XSrec").toDouble(), t.scalar("select sum(F_totalPrice) from t_XSdetail").toDouble());
+        QCOMPARE(t.scalar("select F_totalPrice from t_XSrec").toDouble(),
+                 t.scalar("select sum(F_totalPrice) from t_XSdetail").toDouble());
     }
 
     // Texts longer than their columns are refused with the field's caption
@@ -462,12 +497,18 @@ private slots:
         QTest::addColumn<QString>("message");
         for (Backend b : testBackends()) {
             const QString n = SqlDialect::backendName(b) + ": ";
-            QTest::newRow(qPrintable(n + "发货人")) << b << "F_FHemp" << 51 << QStringLiteral("“发货人”最多可输入50个字，请缩短后再保存！");
-            QTest::newRow(qPrintable(n + "收货地址")) << b << "F_SHaddress" << 256 << QStringLiteral("“收货地址”最多可输入255个字，请缩短后再保存！");
-            QTest::newRow(qPrintable(n + "名称")) << b << "F_GDname" << 256 << QStringLiteral("第2行“名称”最多可输入255个字，请缩短后再保存！");
-            QTest::newRow(qPrintable(n + "类型")) << b << "F_type" << 256 << QStringLiteral("第2行“类型”最多可输入255个字，请缩短后再保存！");
-            QTest::newRow(qPrintable(n + "规格")) << b << "F_spec" << 51 << QStringLiteral("第2行“规格”最多可输入50个字，请缩短后再保存！");
-            QTest::newRow(qPrintable(n + "单位")) << b << "F_unit" << 51 << QStringLiteral("第2行“单位”最多可输入50个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "发货人"))
+                << b << "F_FHemp" << 51 << QStringLiteral("“发货人”最多可输入50个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "收货地址"))
+                << b << "F_SHaddress" << 256 << QStringLiteral("“收货地址”最多可输入255个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "名称"))
+                << b << "F_GDname" << 256 << QStringLiteral("第2行“名称”最多可输入255个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "类型"))
+                << b << "F_type" << 256 << QStringLiteral("第2行“类型”最多可输入255个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "规格"))
+                << b << "F_spec" << 51 << QStringLiteral("第2行“规格”最多可输入50个字，请缩短后再保存！");
+            QTest::newRow(qPrintable(n + "单位"))
+                << b << "F_unit" << 51 << QStringLiteral("第2行“单位”最多可输入50个字，请缩短后再保存！");
         }
     }
     void overLongTexts()
@@ -522,10 +563,14 @@ private slots:
     {
         QFETCH(int, scope);
         TestDb t;
-        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("自己的")}, {"F_empName", QStringLiteral("管理员")}});
-        t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C2"}, {"F_name", QStringLiteral("别人的")}, {"F_empName", QStringLiteral("王五")}});
+        t.insert(
+            "t_client",
+            {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("自己的")}, {"F_empName", QStringLiteral("管理员")}});
+        t.insert("t_client",
+                 {{"F_cltID", 2}, {"F_code", "C2"}, {"F_name", QStringLiteral("别人的")}, {"F_empName", QStringLiteral("王五")}});
         for (int i = 1; i <= 4; ++i)
-            t.insert("t_XSrec", {{"F_code", QStringLiteral("XS%1%2").arg(today()).arg(i, 3, 10, QChar('0'))}, {"F_date", todayText()},
+            t.insert("t_XSrec", {{"F_code", QStringLiteral("XS%1%2").arg(today()).arg(i, 3, 10, QChar('0'))},
+                                 {"F_date", todayText()},
                                  {"F_cltID", i % 2 ? 1 : 2}});
         appState().EmpScopeFlag = scope;
         appState().EmpScopeNames = QStringLiteral("'管理员'");
@@ -557,7 +602,11 @@ private slots:
         appState().MoneyFormat = QStringLiteral("￥,0.00");
         const QString code = "XS" + today() + "001";
         t.insert("t_XSrec", {{"F_code", code}, {"F_date", todayText()}, {"F_cltID", 7}, {"F_totalPrice", 125000}});
-        t.insert("t_XSdetail", {{"F_code", code}, {"F_GDcode", "G1"}, {"F_amount", 10000.5}, {"F_price", 12.5}, {"F_rate", 1},
+        t.insert("t_XSdetail", {{"F_code", code},
+                                {"F_GDcode", "G1"},
+                                {"F_amount", 10000.5},
+                                {"F_price", 12.5},
+                                {"F_rate", 1},
                                 {"F_totalPrice", 125006.25}});
         TFrmOutXiaoshouDeptGl w;
         w.show();
@@ -581,8 +630,12 @@ private slots:
         t.insert("t_XSrec", {{"F_code", code}, {"F_date", todayText()}, {"F_cltID", 7}, {"F_totalPrice", 1000001.1}});
         t.insert("t_XSrec", {{"F_code", "XS" + today() + "002"}, {"F_date", todayText()}, {"F_cltID", 7}});
         for (int i = 1; i <= 7; ++i)
-            t.insert("t_XSdetail", {{"F_code", code}, {"F_GDcode", QString("G%1").arg(i)}, {"F_GDname", QString("货品%1").arg(i)},
-                                    {"F_amount", 1}, {"F_price", i == 7 ? 999980.1 : 3.5}, {"F_rate", 1},
+            t.insert("t_XSdetail", {{"F_code", code},
+                                    {"F_GDcode", QString("G%1").arg(i)},
+                                    {"F_GDname", QString("货品%1").arg(i)},
+                                    {"F_amount", 1},
+                                    {"F_price", i == 7 ? 999980.1 : 3.5},
+                                    {"F_rate", 1},
                                     {"F_totalPrice", i == 7 ? 999980.1 : 3.5}});
         TFrmOutXiaoshouDeptGl w;
         w.setInitialCode(code);

@@ -49,15 +49,20 @@ QString configValue(const QString &path, const QString &key)
 void addRole(const TestDb &t, const QString &code, const QString &name, int empFlag, const QString &empNames,
              const QStringList &limits)
 {
-    t.insert("PartList", {{"F_Code", code}, {"F_Name", name}, {"F_Mem", ""}, {"F_Flag", 0}, {"F_EmpFlag", empFlag}, {"F_EmpName", empNames}});
+    t.insert("PartList",
+             {{"F_Code", code}, {"F_Name", name}, {"F_Mem", ""}, {"F_Flag", 0}, {"F_EmpFlag", empFlag}, {"F_EmpName", empNames}});
     for (const QString &l : limits)
         t.insert("PartLimit", {{"F_PartCode", code}, {"F_LmtCode", l}});
 }
 
 void addOperator(const TestDb &t, const QString &code, const QString &name, const QString &clearPassword, const QString &role)
 {
-    t.insert("OperList", {{"F_Code", code}, {"F_Name", name}, {"F_PassWord", SavePass(clearPassword)}, {"F_PartCode", role},
-                          {"F_Mem", ""}, {"F_Flag", 0}});
+    t.insert("OperList", {{"F_Code", code},
+                          {"F_Name", name},
+                          {"F_PassWord", SavePass(clearPassword)},
+                          {"F_PartCode", role},
+                          {"F_Mem", ""},
+                          {"F_Flag", 0}});
 }
 
 bool visible(QObject *root, const QString &name) { return Permissions::isObjectVisible(root->findChild<QObject *>(name)); }
@@ -258,7 +263,8 @@ private slots:
         };
         addOperator(t, "007", "张三", "", "");
         for (const auto &c : cases) {
-            QVERIFY(t.exec("update OperList set F_PassWord = :p where F_Code = '007'", {{"p", SavePass(QString::fromUtf8(c.stored))}}));
+            QVERIFY(t.exec("update OperList set F_PassWord = :p where F_Code = '007'",
+                           {{"p", SavePass(QString::fromUtf8(c.stored))}}));
             QVERIFY2(LoginService::PasswordMatches("007", QString::fromUtf8(c.typed)).value == c.ok, c.typed);
         }
     }

@@ -5,8 +5,8 @@
 #include "security/PasswordChange.h"
 #include "security/TDLGselectEmpSTR.h"
 #include "security/TFrmLimitGl.h"
-#include "security/TFrmOperGl.h"
 #include "security/TfrmModPass.h"
+#include "security/TFrmOperGl.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -19,8 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -30,7 +30,9 @@ using namespace OperatorAdmin;
 namespace {
 void addRole(const TestDb &t, const QString &code, const QString &name, const QStringList &limits = {}, bool disabled = false)
 {
-    t.insert("PartList", {{"F_Code", code}, {"F_Name", name}, {"F_Mem", ""}, {"F_Flag", disabled ? 1 : 0}, {"F_EmpFlag", 0}, {"F_EmpName", ""}});
+    t.insert(
+        "PartList",
+        {{"F_Code", code}, {"F_Name", name}, {"F_Mem", ""}, {"F_Flag", disabled ? 1 : 0}, {"F_EmpFlag", 0}, {"F_EmpName", ""}});
     for (const QString &l : limits)
         t.insert("PartLimit", {{"F_PartCode", code}, {"F_LmtCode", l}});
 }
@@ -38,8 +40,12 @@ void addRole(const TestDb &t, const QString &code, const QString &name, const QS
 void addOperator(const TestDb &t, const QString &code, const QString &name, const QString &role, bool disabled = false,
                  const QString &password = {})
 {
-    t.insert("OperList", {{"F_Code", code}, {"F_Name", name}, {"F_PassWord", SavePass(password)}, {"F_PartCode", role},
-                          {"F_Mem", ""}, {"F_Flag", disabled ? 1 : 0}});
+    t.insert("OperList", {{"F_Code", code},
+                          {"F_Name", name},
+                          {"F_PassWord", SavePass(password)},
+                          {"F_PartCode", role},
+                          {"F_Mem", ""},
+                          {"F_Flag", disabled ? 1 : 0}});
 }
 
 QStringList limitsOf(const TestDb &t, const QString &role)
@@ -250,7 +256,8 @@ private slots:
             rec.empNames = QString::fromUtf8(c.names);
             QVERIFY(saveRole(rec, {}, QStringLiteral("经理甲")).ok());
             QCOMPARE(t.scalar("select F_EmpFlag from PartList where F_Code = :c", {{"c", rec.code}}).toInt(), c.flag);
-            QCOMPARE(t.scalar("select F_EmpName from PartList where F_Code = :c", {{"c", rec.code}}).toString(), QString::fromUtf8(c.stored));
+            QCOMPARE(t.scalar("select F_EmpName from PartList where F_Code = :c", {{"c", rec.code}}).toString(),
+                     QString::fromUtf8(c.stored));
         }
     }
 
@@ -641,12 +648,14 @@ private slots:
         };
         addOperator(t, "007", QStringLiteral("张三"), "");
         for (const auto &c : cases) {
-            QVERIFY(t.exec("update OperList set F_PassWord = :p where F_Code = '007'", {{"p", SavePass(QString::fromUtf8(c.stored))}}));
+            QVERIFY(t.exec("update OperList set F_PassWord = :p where F_Code = '007'",
+                           {{"p", SavePass(QString::fromUtf8(c.stored))}}));
             const Outcome r = PasswordChange::Change("007", QString::fromUtf8(c.oldPass), QString::fromUtf8(c.newPass),
                                                      QString::fromUtf8(c.repeat));
             QCOMPARE(r.status, c.status);
             QCOMPARE(r.message, c.message);
-            QCOMPARE(GetPass(t.scalar("select F_PassWord from OperList where F_Code = '007'").toString()), QString::fromUtf8(c.after));
+            QCOMPARE(GetPass(t.scalar("select F_PassWord from OperList where F_Code = '007'").toString()),
+                     QString::fromUtf8(c.after));
         }
         QCOMPARE(PasswordChange::Change("nobody", "", "", "").status, Outcome::NoChange);
     }

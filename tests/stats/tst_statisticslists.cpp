@@ -5,12 +5,12 @@
 #include "app/CommandRegistry.h"
 #include "platform/DataSet.h"
 #include "platform/DatePicker.h"
-#include "reports/ReportService.h"
 #include "records/KindWindows.h"
+#include "records/RecordTestData.h"
 #include "records/RecordWindows.h"
 #include "records/StatisticsWindow.h"
+#include "reports/ReportService.h"
 #include "support/PreviewCapture.h"
-#include "records/RecordTestData.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -24,15 +24,22 @@ using RecordTest::column;
 namespace {
 void addData(const TestDb &t)
 {
-    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("甲公司")}, {"F_empName", QStringLiteral("张三")},
+    t.insert("t_client", {{"F_cltID", 1},
+                          {"F_code", "C001"},
+                          {"F_name", QStringLiteral("甲公司")},
+                          {"F_empName", QStringLiteral("张三")},
                           {"F_hangye", "\\制造业\\机械"}});
-    t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C002"}, {"F_name", QStringLiteral("乙公司")}, {"F_empName", QStringLiteral("李四")},
+    t.insert("t_client", {{"F_cltID", 2},
+                          {"F_code", "C002"},
+                          {"F_name", QStringLiteral("乙公司")},
+                          {"F_empName", QStringLiteral("李四")},
                           {"F_hangye", "\\服务业"}});
     t.insert("t_LXrec", {{"F_cltID", 1}, {"F_date", "2024-03-01"}, {"F_caption", "A1"}, {"F_EmpName", QStringLiteral("张三")}});
     t.insert("t_LXrec", {{"F_cltID", 1}, {"F_date", "2024-01-01"}, {"F_caption", "A2"}, {"F_EmpName", QStringLiteral("王五")}});
     t.insert("t_LXrec", {{"F_cltID", 2}, {"F_date", "2024-02-01"}, {"F_caption", "B1"}, {"F_EmpName", QStringLiteral("张三")}});
     t.insert("t_LXrec", {{"F_cltID", 9}, {"F_date", "2023-12-31 18:00:00"}, {"F_caption", "X"}});
-    t.insert("t_HTrec", {{"F_cltID", 1}, {"F_date", "2024-01-05"}, {"F_HTname", QStringLiteral("年度供货合同")}, {"F_HTprice", 1000.5}});
+    t.insert("t_HTrec",
+             {{"F_cltID", 1}, {"F_date", "2024-01-05"}, {"F_HTname", QStringLiteral("年度供货合同")}, {"F_HTprice", 1000.5}});
     t.insert("t_HTrec", {{"F_cltID", 2}, {"F_date", "2024-01-06"}, {"F_HTname", QStringLiteral("服务合同")}, {"F_HTprice", 200}});
 }
 
@@ -47,7 +54,11 @@ private slots:
         ReportService::setTemplateDir(qEnvironmentVariable("KELMOR_SOURCE_DIR") + "/qr");
         ReportService::registerListPrinting();
     }
-    void init() { appState() = AppState(); appState().OperName = QStringLiteral("张三"); }
+    void init()
+    {
+        appState() = AppState();
+        appState().OperName = QStringLiteral("张三");
+    }
 
     // Each command opens its window, empty and with its outputs off until
     // the first query.

@@ -285,7 +285,8 @@ QString backendUnavailable(Backend backend)
     case Backend::Sqlite:
         return QString();
     case Backend::Psql:
-        return psqlTestSettings().trimmed().isEmpty() ? QStringLiteral("no PostgreSQL test server (KELMOR_TEST_PSQL)") : QString();
+        return psqlTestSettings().trimmed().isEmpty() ? QStringLiteral("no PostgreSQL test server (KELMOR_TEST_PSQL)")
+                                                      : QString();
     case Backend::Mssql:
         break;
     }

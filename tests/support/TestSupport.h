@@ -146,12 +146,12 @@ QString backendUnavailable(Backend backend);
 } // namespace TestSupport
 
 // const Backend name = the row's backend; skips the row when it is not available.
-#define KELMOR_FETCH_BACKEND(name)                                                                                     \
-    const Backend name = TestSupport::fetchBackend();                                                                  \
-    do {                                                                                                               \
-        const QString why_ = TestSupport::backendUnavailable(name);                                                    \
-        if (!why_.isEmpty())                                                                                           \
-            QSKIP(qPrintable(why_));                                                                                   \
+#define KELMOR_FETCH_BACKEND(name)                                                                                               \
+    const Backend name = TestSupport::fetchBackend();                                                                            \
+    do {                                                                                                                         \
+        const QString why_ = TestSupport::backendUnavailable(name);                                                              \
+        if (!why_.isEmpty())                                                                                                     \
+            QSKIP(qPrintable(why_));                                                                                             \
     } while (false)
 
 #include <QTest>

@@ -29,8 +29,8 @@
 using namespace TestSupport;
 
 namespace {
-const QStringList kLinkedTables = {"t_linkman", "t_LXrec", "t_BJrec", "t_HTrec", "t_XSrec", "t_HFrec",
-                                   "t_TSrec", "t_GooDrec", "t_TXrec", "LdCltRec", "t_CJrec"};
+const QStringList kLinkedTables = {"t_linkman", "t_LXrec",   "t_BJrec", "t_HTrec",  "t_XSrec", "t_HFrec",
+                                   "t_TSrec",   "t_GooDrec", "t_TXrec", "LdCltRec", "t_CJrec"};
 
 // A database the test makes with the setup tool: an SQLite file in a
 // temporary folder, or a database on the PostgreSQL test server that is
@@ -77,7 +77,8 @@ struct Target
     {
         if (options.settings.backend() == Backend::Sqlite) {
             const QFileInfo file(options.settings.sqliteFile());
-            return file.dir().entryList({file.fileName() + "*"}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+            return file.dir()
+                .entryList({file.fileName() + "*"}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                 .filter(QRegularExpression("\\.new"));
         }
         QStringList out;
@@ -173,9 +174,11 @@ QMap<QString, QStringList> referenceColumns()
 QStringList indexesOf(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    if (!q.exec(Database::dialectOf(db).backend() == Backend::Psql
-                    ? QStringLiteral("select indexname from pg_indexes where schemaname = current_schema() and indexname like 'ix!_%' escape '!'")
-                    : QStringLiteral("select name from sqlite_master where type = 'index' and name like 'ix!_%' escape '!'")))
+    if (!q.exec(
+            Database::dialectOf(db).backend() == Backend::Psql
+                ? QStringLiteral(
+                    "select indexname from pg_indexes where schemaname = current_schema() and indexname like 'ix!_%' escape '!'")
+                : QStringLiteral("select name from sqlite_master where type = 'index' and name like 'ix!_%' escape '!'")))
         qWarning("%s", qPrintable(q.lastError().text()));
     QStringList indexes;
     while (q.next())
@@ -301,7 +304,8 @@ private slots:
         QCOMPARE(t.count("select count(*) from t_code where F_type = 'unit'"), 9);
         QVERIFY(t.count("select count(distinct F_type) from t_code") >= 18);
         QCOMPARE(t.count("select count(*) from t_treecode where F_flag = 'hangyetype'"), 23);
-        QCOMPARE(t.count("select count(*) from t_treecode where F_likecode = :p", {{"p", QStringLiteral("\\\\制造业\\电子设备")}}), 1);
+        QCOMPARE(
+            t.count("select count(*) from t_treecode where F_likecode = :p", {{"p", QStringLiteral("\\\\制造业\\电子设备")}}), 1);
         QCOMPARE(t.count("select count(*) from t_client"), 0);
         QCOMPARE(t.count("select count(*) from KeyValue where F_Value = :v", {{"v", QStringLiteral("客户级别")}}), 1);
     }
@@ -321,7 +325,8 @@ private slots:
         while (q.next())
             smallints.append(q.value(0).toString() + "." + q.value(1).toString());
         QStringList bits;
-        static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE (\w+))")), bit(QStringLiteral(R"(^\s+(\w+) BOOLEAN)"));
+        static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE (\w+))")),
+            bit(QStringLiteral(R"(^\s+(\w+) BOOLEAN)"));
         QString current;
         for (const QString &line : SchemaSetup::schemaScript(Backend::Sqlite).split('\n')) {
             if (const auto m = table.match(line); m.hasMatch())
@@ -335,8 +340,10 @@ private slots:
 
         // over-long text is refused, not cut
         QString error;
-        QVERIFY(Sql::execOn(db, "insert into t_client(F_cltID, F_name) values(1, :n)", {{"n", QString(100, QChar(u'客'))}}, &error));
-        QVERIFY(!Sql::execOn(db, "insert into t_client(F_cltID, F_name) values(2, :n)", {{"n", QString(101, QChar(u'客'))}}, &error));
+        QVERIFY(
+            Sql::execOn(db, "insert into t_client(F_cltID, F_name) values(1, :n)", {{"n", QString(100, QChar(u'客'))}}, &error));
+        QVERIFY(
+            !Sql::execOn(db, "insert into t_client(F_cltID, F_name) values(2, :n)", {{"n", QString(101, QChar(u'客'))}}, &error));
         QVERIFY(!Sql::execOn(db, "insert into OperList(F_Code) values(:c)", {{"c", QString(51, 'x')}}, &error));
         QCOMPARE(t.count("select count(*) from t_client"), 1);
         // text compares without regard to case, everywhere
@@ -393,10 +400,20 @@ private slots:
             QVERIFY(q.value(5).toString().startsWith(q.value(3).toString()));
         }
         // reference values come from the code lists, the tree and the employees
-        QCOMPARE(t.count("select count(*) from t_client where F_province not in (select F_name from t_code where F_type = 'province')"), 0);
-        QCOMPARE(t.count("select count(*) from t_client where F_type not in (select F_name from t_code where F_type = 'clttype')"), 0);
-        QCOMPARE(t.count("select count(*) from t_client where F_hangye not in (select F_likecode from t_treecode where F_flag = 'hangyetype')"), 0);
-        QCOMPARE(t.count("select count(*) from t_client where F_empName not in (select F_name from t_employee where COALESCE(F_flag,0) = 0)"), 0);
+        QCOMPARE(
+            t.count(
+                "select count(*) from t_client where F_province not in (select F_name from t_code where F_type = 'province')"),
+            0);
+        QCOMPARE(
+            t.count("select count(*) from t_client where F_type not in (select F_name from t_code where F_type = 'clttype')"), 0);
+        QCOMPARE(
+            t.count(
+                "select count(*) from t_client where F_hangye not in (select F_likecode from t_treecode where F_flag = 'hangyetype')"),
+            0);
+        QCOMPARE(
+            t.count(
+                "select count(*) from t_client where F_empName not in (select F_name from t_employee where COALESCE(F_flag,0) = 0)"),
+            0);
         QVERIFY(t.count("select count(distinct F_empName) from t_client") > 3);
         QVERIFY(t.count("select count(distinct F_hangye) from t_client") > 5);
         const int stopped = t.count("select count(*) from t_client where COALESCE(F_useFlag,0) = 1");
@@ -409,27 +426,39 @@ private slots:
         // every linked row names a customer
         for (const QString &table : kLinkedTables) {
             QVERIFY2(t.count(QString("select count(*) from %1").arg(table)) > 0, qPrintable(table));
-            QCOMPARE(t.count(QString("select count(*) from %1 where F_cltID not in (select F_cltID from t_client)").arg(table)), 0);
+            QCOMPARE(t.count(QString("select count(*) from %1 where F_cltID not in (select F_cltID from t_client)").arg(table)),
+                     0);
         }
         // one main contact per customer, copied into the customer
-        QCOMPARE(t.count("select count(*) from t_client c where (select count(*) from t_linkman l where l.F_cltID = c.F_cltID and l.F_IFkey = 1) <> 1"), 0);
+        QCOMPARE(
+            t.count(
+                "select count(*) from t_client c where (select count(*) from t_linkman l where l.F_cltID = c.F_cltID and l.F_IFkey = 1) <> 1"),
+            0);
         QCOMPARE(t.count("select count(*) from t_client c, t_linkman l where l.F_cltID = c.F_cltID and l.F_IFkey = 1 "
-                         "and (c.F_LXRname <> l.F_name or c.F_LXRphone <> l.F_officePhone or c.F_LXRdept <> l.F_dept)"), 0);
+                         "and (c.F_LXRname <> l.F_name or c.F_LXRphone <> l.F_officePhone or c.F_LXRdept <> l.F_dept)"),
+                 0);
 
         // sales bills: numbered per day, lines that add up
-        QCOMPARE(t.count("select count(*) from t_XSdetail d where not exists (select 1 from t_XSrec x where x.F_code = d.F_code)"), 0);
-        QCOMPARE(t.count("select count(*) from t_XSrec x where not exists (select 1 from t_XSdetail d where d.F_code = x.F_code)"), 0);
+        QCOMPARE(
+            t.count("select count(*) from t_XSdetail d where not exists (select 1 from t_XSrec x where x.F_code = d.F_code)"), 0);
+        QCOMPARE(
+            t.count("select count(*) from t_XSrec x where not exists (select 1 from t_XSdetail d where d.F_code = x.F_code)"), 0);
         QCOMPARE(t.count("select count(*) from t_XSrec"), t.count("select count(distinct F_code) from t_XSrec"));
-        QCOMPARE(t.count("select count(*) from t_XSrec x where abs(x.F_totalPrice - (select sum(d.F_totalPrice) from t_XSdetail d where d.F_code = x.F_code)) > 0.0001"), 0);
+        QCOMPARE(
+            t.count(
+                "select count(*) from t_XSrec x where abs(x.F_totalPrice - (select sum(d.F_totalPrice) from t_XSdetail d where d.F_code = x.F_code)) > 0.0001"),
+            0);
         QVERIFY(q.exec("select F_code, F_date from t_XSrec"));
         while (q.next()) {
             const QString code = q.value(0).toString();
-            QCOMPARE(code.left(10), "XS" + QDate::fromString(Format::plainText(q.value(1)).left(10), "yyyy-MM-dd").toString("yyyyMMdd"));
+            QCOMPARE(code.left(10),
+                     "XS" + QDate::fromString(Format::plainText(q.value(1)).left(10), "yyyy-MM-dd").toString("yyyyMMdd"));
             QVERIFY(QRegularExpression("^XS\\d{11}$").match(code).hasMatch());
         }
         QVERIFY(q.exec("select F_price, F_amount, F_rate, F_totalPrice, F_GDcode from t_XSdetail"));
         while (q.next()) {
-            const double expected = std::nearbyint(q.value(0).toDouble() * q.value(1).toDouble() * q.value(2).toDouble() * 10000) / 10000;
+            const double expected =
+                std::nearbyint(q.value(0).toDouble() * q.value(1).toDouble() * q.value(2).toDouble() * 10000) / 10000;
             QVERIFY(std::abs(q.value(3).toDouble() - expected) < 1e-6);
         }
         QCOMPARE(t.count("select count(*) from t_XSdetail where F_GDcode not in (select F_code from t_goods)"), 0);
@@ -439,13 +468,21 @@ private slots:
         const int goods = t.count("select count(*) from t_goods");
         QVERIFY(goods > 50);
         QCOMPARE(t.count("select count(distinct F_code) from t_goods"), goods);
-        QCOMPARE(t.count("select count(*) from t_goods where F_code in ('000001', :last)", {{"last", QString("%1").arg(goods, 6, 10, QChar('0'))}}), 2);
-        QCOMPARE(t.count("select count(*) from t_goods where F_type not in (select F_name from t_code where F_type = 'gdtype')"), 0);
-        QCOMPARE(t.count("select count(*) from t_goods where F_unit not in (select F_name from t_code where F_type = 'unit')"), 0);
+        QCOMPARE(t.count("select count(*) from t_goods where F_code in ('000001', :last)",
+                         {{"last", QString("%1").arg(goods, 6, 10, QChar('0'))}}),
+                 2);
+        QCOMPARE(t.count("select count(*) from t_goods where F_type not in (select F_name from t_code where F_type = 'gdtype')"),
+                 0);
+        QCOMPARE(t.count("select count(*) from t_goods where F_unit not in (select F_name from t_code where F_type = 'unit')"),
+                 0);
         const int employees = t.count("select count(*) from t_employee");
-        QCOMPARE(t.count("select count(*) from t_employee where F_code in ('001', :last)", {{"last", QString("%1").arg(employees, 3, 10, QChar('0'))}}), 2);
+        QCOMPARE(t.count("select count(*) from t_employee where F_code in ('001', :last)",
+                         {{"last", QString("%1").arg(employees, 3, 10, QChar('0'))}}),
+                 2);
         // reminders around the day, activities within the two years
-        QCOMPARE(t.count("select count(*) from t_LXrec where F_date > :d or F_date < :f", {{"d", today}, {"f", today.addYears(-2)}}), 0);
+        QCOMPARE(
+            t.count("select count(*) from t_LXrec where F_date > :d or F_date < :f", {{"d", today}, {"f", today.addYears(-2)}}),
+            0);
         QVERIFY(t.count("select count(*) from t_TXrec where F_AwokeDate >= :d", {{"d", today}}) > 0);
     }
 
@@ -617,9 +654,11 @@ private slots:
             onTables.append(SqlDialect::quote(table.toLower()));
         const int indexesOnDemoTables = t.count(
             (Database::dialectOf(db).backend() == Backend::Psql
-                 ? QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema() and indexname not like '%%pkey' "
-                                  "and lower(tablename) in (%1)")
-                 : QStringLiteral("select count(*) from sqlite_master where type = 'index' and sql is not null and lower(tbl_name) in (%1)"))
+                 ? QStringLiteral(
+                     "select count(*) from pg_indexes where schemaname = current_schema() and indexname not like '%%pkey' "
+                     "and lower(tablename) in (%1)")
+                 : QStringLiteral(
+                     "select count(*) from sqlite_master where type = 'index' and sql is not null and lower(tbl_name) in (%1)"))
                 .arg(onTables.join(QLatin1Char(','))));
         DemoData demo(db, o);
         int asked = 0;
@@ -678,7 +717,11 @@ private slots:
         Target t(Backend::Sqlite);
         QVERIFY(t.create());
         const QString file = t.options.settings.sqliteFile();
-        const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         // a database name the server refuses goes no further
         SetupOptions bad = t.options;
         bad.settings.driver = "psql";
@@ -743,15 +786,24 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("sqlite, disk full") << "sqlite" << "disk full" << QStringLiteral("演示数据生成失败");
-        QTest::newRow("sqlite, folder in the way") << "sqlite" << "folder" << QStringLiteral("无法删除上次留下的临时文件");
-        QTest::newRow("psql, connection lost") << "psql" << "connection lost" << QStringLiteral("演示数据生成失败");
-        QTest::newRow("psql, database in use") << "psql" << "in use" << QStringLiteral("正在被其他连接使用");
+        QTest::newRow("sqlite, disk full") << "sqlite"
+                                           << "disk full" << QStringLiteral("演示数据生成失败");
+        QTest::newRow("sqlite, folder in the way") << "sqlite"
+                                                   << "folder" << QStringLiteral("无法删除上次留下的临时文件");
+        QTest::newRow("psql, connection lost") << "psql"
+                                               << "connection lost" << QStringLiteral("演示数据生成失败");
+        QTest::newRow("psql, database in use") << "psql"
+                                               << "in use" << QStringLiteral("正在被其他连接使用");
         // the operator's 停止 is one more way for a run to end early
-        QTest::newRow("sqlite, stopped") << "sqlite" << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
-        QTest::newRow("psql, stopped") << "psql" << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
-        QTest::newRow("sqlite, stopped at the indexes") << "sqlite" << "stopped at the indexes" << QStringLiteral("已取消，原有数据库没有改动");
-        QTest::newRow("psql, stopped at the indexes") << "psql" << "stopped at the indexes" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("sqlite, stopped") << "sqlite"
+                                         << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("psql, stopped") << "psql"
+                                       << "stopped" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("sqlite, stopped at the indexes")
+            << "sqlite"
+            << "stopped at the indexes" << QStringLiteral("已取消，原有数据库没有改动");
+        QTest::newRow("psql, stopped at the indexes") << "psql"
+                                                      << "stopped at the indexes" << QStringLiteral("已取消，原有数据库没有改动");
     }
     void failedForcedRunKeepsTheOldDatabase()
     {
@@ -777,7 +829,8 @@ private slots:
             // a login that owns its database but may not end an administrator's session
             QString error;
             QVERIFY2(Sql::execOn(Database::connection("server"),
-                                 QString("create role %1 login createdb password %2").arg(role, SqlDialect::quote(rolePassword)), {}, &error),
+                                 QString("create role %1 login createdb password %2").arg(role, SqlDialect::quote(rolePassword)),
+                                 {}, &error),
                      qPrintable(error));
         }
         {
@@ -843,7 +896,8 @@ private slots:
                 // 停止 once the rows are in and the indexes are being made
                 DatabaseCreator creator(forced);
                 bool indexing = false;
-                creator.setProgress([&](const QString &text, int) { indexing = indexing || text.startsWith(QStringLiteral("正在建立索引")); });
+                creator.setProgress(
+                    [&](const QString &text, int) { indexing = indexing || text.startsWith(QStringLiteral("正在建立索引")); });
                 creator.setStopRequest([&] { return indexing; });
                 QVERIFY(!creator.run(&error));
                 QVERIFY(indexing);
@@ -978,10 +1032,11 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("expected"); // driver|server|database|password|dir|demo|seed|force|config
         QTest::newRow("defaults") << QStringList{} << true << "sqlite|(Local)|Brenmoor||/base|0|20260101|0|0";
-        QTest::newRow("run.sh") << QStringList{"--driver", "sqlite", "--database", "Brenmoor", "--dir", "/x/bin", "--demo", "5000"}
+        QTest::newRow("run.sh") << QStringList{"--driver", "sqlite", "--database", "Brenmoor",
+                                               "--dir",    "/x/bin", "--demo",     "5000"}
                                 << true << "sqlite|(Local)|Brenmoor||/x/bin|5000|20260101|0|0";
-        QTest::newRow("server") << QStringList{"--driver=psql", "--server", "db1:5433", "--database", "crm", "--password", "p w",
-                                               "--force", "--write-config", "--seed", "9"}
+        QTest::newRow("server") << QStringList{"--driver=psql", "--server", "db1:5433",       "--database", "crm", "--password",
+                                               "p w",           "--force",  "--write-config", "--seed",     "9"}
                                 << true << "psql|db1:5433|crm|p w|/base|0|9|1|1";
         QTest::newRow("bad driver") << QStringList{"--driver", "oracle"} << false << QStringLiteral("未知的数据库类型");
         QTest::newRow("bad count") << QStringList{"--demo", "-5"} << false << QStringLiteral("取值不正确");
@@ -1003,9 +1058,9 @@ private slots:
             QVERIFY2(error.contains(expected), qPrintable(error));
             return;
         }
-        const QString got = QStringList{o.settings.driver, o.settings.server, o.settings.database, o.settings.password,
-                                        o.settings.baseDir, QString::number(o.demoCustomers), QString::number(o.seed),
-                                        QString::number(o.force), QString::number(o.writeConfig)}
+        const QString got = QStringList{o.settings.driver,       o.settings.server,        o.settings.database,
+                                        o.settings.password,     o.settings.baseDir,       QString::number(o.demoCustomers),
+                                        QString::number(o.seed), QString::number(o.force), QString::number(o.writeConfig)}
                                 .join('|');
         QCOMPARE(got, expected);
         QVERIFY(!help);
@@ -1017,7 +1072,8 @@ private slots:
         SetupOptions o;
         bool help;
         QString error;
-        QVERIFY(SetupCommandLine::parse({"--dir", dir.path(), "--database", "Crm", "--demo", "20", "--write-config"}, "/none", &o, &help, &error));
+        QVERIFY(SetupCommandLine::parse({"--dir", dir.path(), "--database", "Crm", "--demo", "20", "--write-config"}, "/none", &o,
+                                        &help, &error));
         QString out, err;
         QTextStream os(&out), es(&err);
         QCOMPARE(SetupCommandLine::run(o, os, es), 0);
@@ -1090,7 +1146,8 @@ private slots:
             actual.insert(table.toLower(), cols);
         }
         QCOMPARE(actual, reference);
-        QVERIFY(SchemaSetup::schemaScript(Backend::Mssql).contains("CREATE UNIQUE INDEX ix_client_cltid ON t_client(F_cltID) WHERE F_cltID > 0"));
+        QVERIFY(SchemaSetup::schemaScript(Backend::Mssql)
+                    .contains("CREATE UNIQUE INDEX ix_client_cltid ON t_client(F_cltID) WHERE F_cltID > 0"));
         // seed literals reach nvarchar columns as Unicode
         const QStringList all = SchemaSetup::statements(Backend::Mssql);
         QVERIFY(all.contains(QStringLiteral("INSERT INTO t_code(F_type,F_name) VALUES (N'unit',N'千克')")));

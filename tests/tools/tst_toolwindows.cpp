@@ -1,16 +1,16 @@
 #include "platform/Config.h"
 #include "platform/Messages.h"
 #include "support/TestSupport.h"
-#include "tools/ConnWindow.h"
 #include "tools/ConnectionSettings.h"
+#include "tools/ConnWindow.h"
 #include "tools/SetupWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
@@ -43,8 +43,10 @@ private slots:
         SetupWindow w(defaults);
         w.show();
         // captions by their fields
-        for (const auto &[caption, field] : {std::pair{"数据库类型(&T)：", "cbbDriver"}, {"服务器(&S)：", "edtServer"},
-                                             {"数据库名称(&N)：", "edtDatabase"}, {"密码(&P)：", "edtPassword"},
+        for (const auto &[caption, field] : {std::pair{"数据库类型(&T)：", "cbbDriver"},
+                                             {"服务器(&S)：", "edtServer"},
+                                             {"数据库名称(&N)：", "edtDatabase"},
+                                             {"密码(&P)：", "edtPassword"},
                                              {"演示客户数(&D)：", "spnDemo"}}) {
             bool found = false;
             for (QLabel *l : w.findChildren<QLabel *>())

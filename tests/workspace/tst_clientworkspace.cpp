@@ -10,7 +10,8 @@ namespace {
 // a number, and records that belong to no numbered customer.
 void addData(const TestDb &t)
 {
-    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("甲公司")}, {"F_mem", QStringLiteral("备注甲")}});
+    t.insert("t_client",
+             {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("甲公司")}, {"F_mem", QStringLiteral("备注甲")}});
     t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C2"}, {"F_name", QStringLiteral("乙公司")}});
     t.insert("t_client", {{"F_cltID", 0}, {"F_code", "C0"}, {"F_name", QStringLiteral("未编号")}});
     for (int clt : {1, 2, 0}) {
@@ -36,7 +37,7 @@ private slots:
         ClientWorkspace ws;
         QVERIFY(ws.RefreshClientList(all(), 1));
         QCOMPARE(ws.countCaption(), QStringLiteral("客户总数： 3 个"));
-        QVERIFY(ws.detail(1)->isOpen());  // the current tab
+        QVERIFY(ws.detail(1)->isOpen()); // the current tab
         QVERIFY(ws.detail(2)->isOpen() && ws.detail(8)->isOpen());
         QVERIFY(!ws.detail(3)->isOpen()); // opened when its tab comes to the front
         QCOMPARE(ws.detail(2)->recordCount(), 1);
@@ -105,7 +106,8 @@ private slots:
         addData(t);
         ClientWorkspace ws;
         ws.RefreshClientList(all(), 1);
-        QCOMPARE(ws.deleteCustomerQuestion(), QStringLiteral("删除当前客户，将删除当前客户所有相关记录，\n真的要删除当前客户甲公司吗？"));
+        QCOMPARE(ws.deleteCustomerQuestion(),
+                 QStringLiteral("删除当前客户，将删除当前客户所有相关记录，\n真的要删除当前客户甲公司吗？"));
         QVERIFY(ws.deleteCustomer(1));
         QCOMPARE(ws.QryMain->recordCount(), 2);
         for (const char *table : {"t_linkman", "t_LXrec", "t_BJrec", "t_HTrec", "t_HFrec", "t_TSrec", "t_GooDrec", "t_TXrec"}) {

@@ -5,11 +5,11 @@
 #include "platform/DataSet.h"
 #include "records/CustomerRecordWindow.h"
 #include "records/RecordEditWindow.h"
+#include "records/StatisticsWindow.h"
 #include "sales/TDlgGoodXz.h"
 #include "sales/TfrmGoodEdit.h"
 #include "sales/TfrmGoodGL.h"
 #include "sales/TfrmXiaoShouEdit.h"
-#include "records/StatisticsWindow.h"
 #include "support/TestSupport.h"
 #include "workspace/ClientWorkspace.h"
 #include "workspace/TDlgCltCx.h"
@@ -45,10 +45,14 @@ void someData(const TestDb &t)
     codes(t, "gdtype", {"文具"});
     codes(t, "unit", {"个"});
     t.insert("t_employee", {{"F_name", QStringLiteral("李四")}});
-    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("甲公司")}, {"F_type", QStringLiteral("重点客户")}});
-    t.insert("t_client", {{"F_cltID", 2}, {"F_code", "C002"}, {"F_name", QStringLiteral("乙公司")}, {"F_type", QStringLiteral("普通客户")}});
-    t.insert("t_goods", {{"F_code", "000001"}, {"F_name", QStringLiteral("螺丝")}, {"F_type", QStringLiteral("五金")}, {"F_price", 2.5}});
-    t.insert("t_goods", {{"F_code", "000002"}, {"F_name", QStringLiteral("订书机")}, {"F_type", QStringLiteral("文具")}, {"F_price", 12}});
+    t.insert("t_client",
+             {{"F_cltID", 1}, {"F_code", "C001"}, {"F_name", QStringLiteral("甲公司")}, {"F_type", QStringLiteral("重点客户")}});
+    t.insert("t_client",
+             {{"F_cltID", 2}, {"F_code", "C002"}, {"F_name", QStringLiteral("乙公司")}, {"F_type", QStringLiteral("普通客户")}});
+    t.insert("t_goods",
+             {{"F_code", "000001"}, {"F_name", QStringLiteral("螺丝")}, {"F_type", QStringLiteral("五金")}, {"F_price", 2.5}});
+    t.insert("t_goods",
+             {{"F_code", "000002"}, {"F_name", QStringLiteral("订书机")}, {"F_type", QStringLiteral("文具")}, {"F_price", 12}});
 }
 
 // A value added to a list while the window is open (by another window or
@@ -139,28 +143,51 @@ private slots:
         QTest::addColumn<QString>("stored");
         const QVariantMap customer{{"edtcode", "C009"}, {"edtName", QStringLiteral("丁公司")}};
         const QVariantMap goods{{"edtname", QStringLiteral("螺母")}, {"cePrice", 3}};
-        QTest::newRow("业务活动 主题") << "activity" << "cbbCaption" << "caption" << QStringLiteral("上门拜访") << QVariantMap{}
-                                  << "select F_caption from t_LXrec";
-        QTest::newRow("业务活动 洽谈方式") << "activity" << "cbbMode" << "mode" << QStringLiteral("电话")
-                                    << QVariantMap{{"cbbCaption", QStringLiteral("随访")}} << "select F_mode from t_LXrec";
-        QTest::newRow("合同 合同状态") << "contract" << "cbbHTstatus" << "htstatus" << QStringLiteral("执行中")
-                                  << QVariantMap{{"edtHTname", QStringLiteral("年度合同")}} << "select F_HTstatus from t_HTrec";
-        QTest::newRow("投诉 处理人员") << "complaint" << "cbbCLempName" << "empname" << QStringLiteral("赵六")
-                                  << QVariantMap{{"cbbempname", QStringLiteral("李四")}} << "select F_CLempName from t_TSrec";
-        QTest::newRow("客户 客户类型") << "customer" << "cbbtype" << "clttype" << QStringLiteral("重点客户") << customer
-                                  << "select F_type from t_client where F_code = 'C009'";
-        QTest::newRow("客户 国家 (in stored order)") << "customer" << "cbbcountry" << "country" << QStringLiteral("瑞士")
-                                                << customer << "select F_country from t_client where F_code = 'C009'";
-        QTest::newRow("客户 联系部门") << "customer" << "cbbLXRdept" << "dept" << QStringLiteral("销售部") << customer
-                                  << "select F_LXRdept from t_client where F_code = 'C009'";
-        QTest::newRow("联系人 部门") << "contact" << "cbbdept" << "dept" << QStringLiteral("销售部")
-                                 << QVariantMap{{"edtName", QStringLiteral("王五")}} << "select F_dept from t_linkman";
-        QTest::newRow("货品 类型") << "goods" << "cbbtype" << "gdtype" << QStringLiteral("五金") << goods
-                               << "select F_type from t_goods where F_name = '螺母'";
-        QTest::newRow("货品 单位") << "goods" << "cbbunit" << "unit" << QStringLiteral("箱") << goods
-                               << "select F_unit from t_goods where F_name = '螺母'";
-        QTest::newRow("销售 发货人") << "sale" << "cbbFHemp" << "employee" << QStringLiteral("孙八") << QVariantMap{}
-                                 << "select F_FHemp from t_XSrec";
+        QTest::newRow("业务活动 主题") << "activity"
+                                       << "cbbCaption"
+                                       << "caption" << QStringLiteral("上门拜访") << QVariantMap{}
+                                       << "select F_caption from t_LXrec";
+        QTest::newRow("业务活动 洽谈方式") << "activity"
+                                           << "cbbMode"
+                                           << "mode" << QStringLiteral("电话")
+                                           << QVariantMap{{"cbbCaption", QStringLiteral("随访")}} << "select F_mode from t_LXrec";
+        QTest::newRow("合同 合同状态") << "contract"
+                                       << "cbbHTstatus"
+                                       << "htstatus" << QStringLiteral("执行中")
+                                       << QVariantMap{{"edtHTname", QStringLiteral("年度合同")}}
+                                       << "select F_HTstatus from t_HTrec";
+        QTest::newRow("投诉 处理人员") << "complaint"
+                                       << "cbbCLempName"
+                                       << "empname" << QStringLiteral("赵六")
+                                       << QVariantMap{{"cbbempname", QStringLiteral("李四")}}
+                                       << "select F_CLempName from t_TSrec";
+        QTest::newRow("客户 客户类型") << "customer"
+                                       << "cbbtype"
+                                       << "clttype" << QStringLiteral("重点客户") << customer
+                                       << "select F_type from t_client where F_code = 'C009'";
+        QTest::newRow("客户 国家 (in stored order)")
+            << "customer"
+            << "cbbcountry"
+            << "country" << QStringLiteral("瑞士") << customer << "select F_country from t_client where F_code = 'C009'";
+        QTest::newRow("客户 联系部门") << "customer"
+                                       << "cbbLXRdept"
+                                       << "dept" << QStringLiteral("销售部") << customer
+                                       << "select F_LXRdept from t_client where F_code = 'C009'";
+        QTest::newRow("联系人 部门") << "contact"
+                                     << "cbbdept"
+                                     << "dept" << QStringLiteral("销售部") << QVariantMap{{"edtName", QStringLiteral("王五")}}
+                                     << "select F_dept from t_linkman";
+        QTest::newRow("货品 类型") << "goods"
+                                   << "cbbtype"
+                                   << "gdtype" << QStringLiteral("五金") << goods
+                                   << "select F_type from t_goods where F_name = '螺母'";
+        QTest::newRow("货品 单位") << "goods"
+                                   << "cbbunit"
+                                   << "unit" << QStringLiteral("箱") << goods
+                                   << "select F_unit from t_goods where F_name = '螺母'";
+        QTest::newRow("销售 发货人") << "sale"
+                                     << "cbbFHemp"
+                                     << "employee" << QStringLiteral("孙八") << QVariantMap{} << "select F_FHemp from t_XSrec";
     }
     void editWindowKeepsThePick()
     {
@@ -232,10 +259,18 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("货品资料 类别") << "goods list" << "cbbGDtype" << "gdtype" << QStringLiteral("五金");
-        QTest::newRow("货品选择 类别") << "goods picker" << "cbbGDtype" << "gdtype" << QStringLiteral("五金");
-        QTest::newRow("高级查找 客户类型") << "advanced search" << "cbbtype" << "clttype" << QStringLiteral("重点客户");
-        QTest::newRow("业务活动统计 客户类型") << "statistics" << "cbbtype" << "clttype" << QStringLiteral("重点客户");
+        QTest::newRow("货品资料 类别") << "goods list"
+                                       << "cbbGDtype"
+                                       << "gdtype" << QStringLiteral("五金");
+        QTest::newRow("货品选择 类别") << "goods picker"
+                                       << "cbbGDtype"
+                                       << "gdtype" << QStringLiteral("五金");
+        QTest::newRow("高级查找 客户类型") << "advanced search"
+                                           << "cbbtype"
+                                           << "clttype" << QStringLiteral("重点客户");
+        QTest::newRow("业务活动统计 客户类型") << "statistics"
+                                               << "cbbtype"
+                                               << "clttype" << QStringLiteral("重点客户");
     }
     void filterKeepsThePick()
     {

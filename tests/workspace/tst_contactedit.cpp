@@ -1,5 +1,5 @@
-#include "platform/DatePicker.h"
 #include "SaveAsWindow.h"
+#include "platform/DatePicker.h"
 #include "support/TestSupport.h"
 #include "workspace/ClientWorkspace.h"
 #include "workspace/ContactEditor.h"
@@ -26,15 +26,22 @@ T *w(QObject *root, const char *name)
 
 QVariant clientField(const TestDb &t, const char *column, int cltID)
 {
-    return t.scalar(QStringLiteral("select %1 from t_client where F_cltID = :n").arg(QString::fromLatin1(column)), {{"n", cltID}});
+    return t.scalar(QStringLiteral("select %1 from t_client where F_cltID = :n").arg(QString::fromLatin1(column)),
+                    {{"n", cltID}});
 }
 
 // 甲 (number 1) with a main contact on record, 乙 (number 2).
 void addCustomers(const TestDb &t)
 {
-    t.insert("t_client", {{"F_cltID", 1}, {"F_code", "A1"}, {"F_name", QStringLiteral("甲公司")}, {"F_LXRname", QStringLiteral("旧联系人")},
-                          {"F_LXRdept", QStringLiteral("原部门")}, {"F_LXRduty", QStringLiteral("原职务")}, {"F_LXRphone", "000"},
-                          {"F_QQ", "55555"}, {"F_mem", QStringLiteral("甲的备注")}});
+    t.insert("t_client", {{"F_cltID", 1},
+                          {"F_code", "A1"},
+                          {"F_name", QStringLiteral("甲公司")},
+                          {"F_LXRname", QStringLiteral("旧联系人")},
+                          {"F_LXRdept", QStringLiteral("原部门")},
+                          {"F_LXRduty", QStringLiteral("原职务")},
+                          {"F_LXRphone", "000"},
+                          {"F_QQ", "55555"},
+                          {"F_mem", QStringLiteral("甲的备注")}});
     t.insert("t_client", {{"F_cltID", 2}, {"F_code", "B1"}, {"F_name", QStringLiteral("乙公司")}});
 }
 } // namespace
@@ -94,9 +101,14 @@ private slots:
         win.ShowRecord(0);
         QCOMPARE(t.count("t_linkman", "F_cltID = 1"), 2);
         QCOMPARE(t.count("t_linkman", "F_cltID = 1 and F_IFkey = 1"), 2); // the first stays marked
-        QVERIFY(t.scalar("select F_birthday from t_linkman where F_name = :n", {{"n", QStringLiteral("张三")}}).toString().startsWith("1900-08-14"));
-        QVERIFY(t.scalar("select F_birthday from t_linkman where F_dept = :n", {{"n", QStringLiteral("销售'部")}}).toString().startsWith("1990-01-02"));
-        QCOMPARE(t.scalar("select F_officePhone from t_linkman where F_name = :n", {{"n", QStringLiteral("张三")}}).toString(), QString("021-1"));
+        QVERIFY(t.scalar("select F_birthday from t_linkman where F_name = :n", {{"n", QStringLiteral("张三")}})
+                    .toString()
+                    .startsWith("1900-08-14"));
+        QVERIFY(t.scalar("select F_birthday from t_linkman where F_dept = :n", {{"n", QStringLiteral("销售'部")}})
+                    .toString()
+                    .startsWith("1990-01-02"));
+        QCOMPARE(t.scalar("select F_officePhone from t_linkman where F_name = :n", {{"n", QStringLiteral("张三")}}).toString(),
+                 QString("021-1"));
         // the customer holds the last main contact; empty values left what was there
         QCOMPARE(clientField(t, "F_LXRname", 1).toString(), QStringLiteral("O'Neil \"小李\""));
         QCOMPARE(clientField(t, "F_LXRdept", 1).toString(), QStringLiteral("销售'部"));
@@ -117,8 +129,13 @@ private slots:
         TestDb t;
         addCustomers(t);
         t.insert("t_linkman", {{"F_cltID", 1}, {"F_name", QStringLiteral("一号")}});
-        const qint64 key = t.insert("t_linkman", {{"F_cltID", 1}, {"F_name", QStringLiteral("二号")}, {"F_QQ", "777"}, {"F_IFkey", 1},
-                                                  {"F_birthday", "1980-02-03"}, {"F_code", "K2"}, {"F_dept", QStringLiteral("技术部")}});
+        const qint64 key = t.insert("t_linkman", {{"F_cltID", 1},
+                                                  {"F_name", QStringLiteral("二号")},
+                                                  {"F_QQ", "777"},
+                                                  {"F_IFkey", 1},
+                                                  {"F_birthday", "1980-02-03"},
+                                                  {"F_code", "K2"},
+                                                  {"F_dept", QStringLiteral("技术部")}});
         ClientWorkspace ws;
         ws.RefreshClientList(all(), 2);
         ws.detail(2)->setCurrentRow(ws.detail(2)->rowOfKey(key));
@@ -148,7 +165,8 @@ private slots:
         win.ShowRecord(1);
         QCOMPARE(win.result(), int(QDialog::Accepted));
         QSqlQuery q(t.db());
-        QVERIFY(q.exec(QStringLiteral("select F_handPhone, F_QQ, F_code, F_IFkey, F_cltID from t_linkman where F_ID = %1").arg(key)));
+        QVERIFY(
+            q.exec(QStringLiteral("select F_handPhone, F_QQ, F_code, F_IFkey, F_cltID from t_linkman where F_ID = %1").arg(key)));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("139"));
         QCOMPARE(q.value(1).toString(), QString("777"));

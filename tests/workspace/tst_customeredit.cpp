@@ -1,8 +1,8 @@
+#include "SaveAsWindow.h"
 #include "app/AppState.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
 #include "platform/Format.h"
-#include "SaveAsWindow.h"
 #include "support/TestSupport.h"
 #include "workspace/ClientEditor.h"
 #include "workspace/ClientWorkspace.h"
@@ -80,8 +80,12 @@ private slots:
     void addCustomersWithContactsAndProducts()
     {
         TestDb t;
-        t.insert("t_goods", {{"F_code", "P01"}, {"F_name", QStringLiteral("螺丝")}, {"F_type", QStringLiteral("五金")},
-                             {"F_spec", "M6"}, {"F_unit", QStringLiteral("个")}, {"F_price", 2.5}});
+        t.insert("t_goods", {{"F_code", "P01"},
+                             {"F_name", QStringLiteral("螺丝")},
+                             {"F_type", QStringLiteral("五金")},
+                             {"F_spec", "M6"},
+                             {"F_unit", QStringLiteral("个")},
+                             {"F_price", 2.5}});
         t.insert("t_client", {{"F_cltID", 7}, {"F_code", "OLD"}, {"F_name", QStringLiteral("老客户")}});
         ClientWorkspace ws;
         QVERIFY(ws.RefreshClientList(all(), 2));
@@ -168,9 +172,16 @@ private slots:
     void copyProposesEverythingButCodeAndNumber()
     {
         TestDb t;
-        t.insert("t_client", {{"F_cltID", 3}, {"F_code", "A1"}, {"F_name", QStringLiteral("甲公司")}, {"F_city", QStringLiteral("北京")},
-                              {"F_LXRname", QStringLiteral("王五")}, {"F_ZF1", "x"}, {"F_SZ2", 12.5}, {"F_RQ1", "2024-05-06"},
-                              {"F_RQ2", "1900-08-14"}, {"F_useFlag", 1}});
+        t.insert("t_client", {{"F_cltID", 3},
+                              {"F_code", "A1"},
+                              {"F_name", QStringLiteral("甲公司")},
+                              {"F_city", QStringLiteral("北京")},
+                              {"F_LXRname", QStringLiteral("王五")},
+                              {"F_ZF1", "x"},
+                              {"F_SZ2", 12.5},
+                              {"F_RQ1", "2024-05-06"},
+                              {"F_RQ2", "1900-08-14"},
+                              {"F_useFlag", 1}});
         t.insert("t_linkman", {{"F_cltID", 3}, {"F_name", QStringLiteral("联系人甲")}});
         ClientWorkspace ws;
         ws.RefreshClientList(all(), 2);
@@ -203,7 +214,8 @@ private slots:
         QCOMPARE(s.takeTexts(), QStringList{QStringLiteral("客户名称重复，重新输入吗？")});
         QCOMPARE(t.count("t_client"), 2);
         QSqlQuery q(t.db());
-        QVERIFY(q.exec("select F_cltID, F_city, F_LXRname, F_ZF1, F_SZ2, F_RQ1, F_RQ2, F_useFlag from t_client where F_code = 'A2'"));
+        QVERIFY(
+            q.exec("select F_cltID, F_city, F_LXRname, F_ZF1, F_SZ2, F_RQ1, F_RQ2, F_useFlag from t_client where F_code = 'A2'"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 4);
         QCOMPARE(q.value(1).toString(), QStringLiteral("北京"));
@@ -221,8 +233,12 @@ private slots:
     {
         TestDb t;
         setAutoCode(true); // even with automatic codes an existing customer keeps its code
-        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "A1"}, {"F_name", QStringLiteral("甲公司")}, {"F_QQ", "12345"},
-                              {"F_movephone", "13900000000"}, {"F_date", "2023-01-02"}});
+        t.insert("t_client", {{"F_cltID", 1},
+                              {"F_code", "A1"},
+                              {"F_name", QStringLiteral("甲公司")},
+                              {"F_QQ", "12345"},
+                              {"F_movephone", "13900000000"},
+                              {"F_date", "2023-01-02"}});
         t.insert("t_client", {{"F_cltID", 2}, {"F_code", "B1"}, {"F_name", QStringLiteral("乙公司")}});
         t.insert("t_client", {{"F_cltID", 3}, {"F_code", "C1"}, {"F_name", QStringLiteral("丙公司")}});
         ClientWorkspace ws;
@@ -352,7 +368,9 @@ private slots:
         win.ShowRecord(0);
         QVERIFY(field(t, "F_RQ1", QStringLiteral("日期客户")).toString().startsWith("1900-08-14"));
         QVERIFY(field(t, "F_RQ2", QStringLiteral("日期客户")).toString().startsWith("2025-03-04"));
-        QVERIFY(field(t, "F_editdate", QStringLiteral("日期客户")).toString().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
+        QVERIFY(field(t, "F_editdate", QStringLiteral("日期客户"))
+                    .toString()
+                    .startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
         const int row = ws.QryMain->currentRow();
         QCOMPARE(ws.QryMain->displayText(row, ws.QryMain->fieldIndex("F_RQ1")), QString());
         QCOMPARE(ws.QryMain->displayText(row, ws.QryMain->fieldIndex("F_RQ2")).left(10), QString("2025-03-04"));
@@ -557,8 +575,12 @@ private slots:
     void mailWebAndIndustryButtons()
     {
         TestDb t;
-        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "A"}, {"F_name", QStringLiteral("甲")}, {"F_email", "boss@jia.cn"},
-                              {"F_LXRemail", "li@jia.cn"}, {"F_homepage", "www.jia.cn"}});
+        t.insert("t_client", {{"F_cltID", 1},
+                              {"F_code", "A"},
+                              {"F_name", QStringLiteral("甲")},
+                              {"F_email", "boss@jia.cn"},
+                              {"F_LXRemail", "li@jia.cn"},
+                              {"F_homepage", "www.jia.cn"}});
         ClientWorkspace ws;
         ws.RefreshClientList(all(), 2);
         Script s;
@@ -594,7 +616,8 @@ private slots:
         KELMOR_FETCH_BACKEND(backend);
         TestDb t(backend);
         Script s;
-        const qint64 first = t.insert("t_client", {{"F_cltID", 1}, {"F_code", "A1"}, {"F_name", QStringLiteral("甲")}, {"F_QQ", "123"}});
+        const qint64 first =
+            t.insert("t_client", {{"F_cltID", 1}, {"F_code", "A1"}, {"F_name", QStringLiteral("甲")}, {"F_QQ", "123"}});
         ClientWorkspace ws;
         QVERIFY(ws.RefreshClientList(all(), 2));
         ClientEditor e(&ws, 2);
@@ -638,14 +661,28 @@ private slots:
     void everyPageInEveryMode()
     {
         TestDb t;
-        t.insert("t_client", {{"F_cltID", 1}, {"F_code", "HD001"}, {"F_name", QStringLiteral("华东精密机电设备有限公司")},
-                              {"F_type", QStringLiteral("重点客户")}, {"F_hangye", QStringLiteral("\\制造业\\机械设备")},
-                              {"F_city", QStringLiteral("上海")}, {"F_address", QStringLiteral("浦东新区张江路 88 号")},
-                              {"F_phone", "021-55550000"}, {"F_email", "sales@hd.cn"}, {"F_homepage", "www.hd.cn"},
-                              {"F_LXRname", QStringLiteral("王经理")}, {"F_mem", QStringLiteral("年度框架协议客户")}});
-        t.insert("t_linkman", {{"F_cltID", 1}, {"F_name", QStringLiteral("王经理")}, {"F_IFkey", 1}, {"F_dept", QStringLiteral("采购部")},
-                               {"F_officePhone", "021-55550001"}, {"F_birthday", "1900-08-14"}});
-        t.insert("t_GooDrec", {{"F_cltID", 1}, {"F_GDcode", "P01"}, {"F_GDname", QStringLiteral("伺服电机")}, {"F_price", 1280.5},
+        t.insert("t_client", {{"F_cltID", 1},
+                              {"F_code", "HD001"},
+                              {"F_name", QStringLiteral("华东精密机电设备有限公司")},
+                              {"F_type", QStringLiteral("重点客户")},
+                              {"F_hangye", QStringLiteral("\\制造业\\机械设备")},
+                              {"F_city", QStringLiteral("上海")},
+                              {"F_address", QStringLiteral("浦东新区张江路 88 号")},
+                              {"F_phone", "021-55550000"},
+                              {"F_email", "sales@hd.cn"},
+                              {"F_homepage", "www.hd.cn"},
+                              {"F_LXRname", QStringLiteral("王经理")},
+                              {"F_mem", QStringLiteral("年度框架协议客户")}});
+        t.insert("t_linkman", {{"F_cltID", 1},
+                               {"F_name", QStringLiteral("王经理")},
+                               {"F_IFkey", 1},
+                               {"F_dept", QStringLiteral("采购部")},
+                               {"F_officePhone", "021-55550001"},
+                               {"F_birthday", "1900-08-14"}});
+        t.insert("t_GooDrec", {{"F_cltID", 1},
+                               {"F_GDcode", "P01"},
+                               {"F_GDname", QStringLiteral("伺服电机")},
+                               {"F_price", 1280.5},
                                {"F_editdate", "2024-03-01"}});
         ClientWorkspace ws;
         ws.RefreshClientList(all(), 2);

@@ -26,9 +26,13 @@ void addCustomers(const TestDb &t)
         {5, "深圳电子", "20260103001", "深圳", "", "李娜", "", false},
     };
     for (const C &c : rows)
-        t.insert("t_client", {{"F_cltID", c.id}, {"F_name", QString::fromUtf8(c.name)}, {"F_code", c.code},
-                              {"F_city", QString::fromUtf8(c.city)}, {"F_hangye", QString::fromUtf8(c.hangye)},
-                              {"F_empName", QString::fromUtf8(c.emp)}, {"F_type", QString::fromUtf8(c.type)},
+        t.insert("t_client", {{"F_cltID", c.id},
+                              {"F_name", QString::fromUtf8(c.name)},
+                              {"F_code", c.code},
+                              {"F_city", QString::fromUtf8(c.city)},
+                              {"F_hangye", QString::fromUtf8(c.hangye)},
+                              {"F_empName", QString::fromUtf8(c.emp)},
+                              {"F_type", QString::fromUtf8(c.type)},
                               {"F_useFlag", c.stopped}});
     t.insert("t_linkman", {{"F_cltID", 5}, {"F_name", QStringLiteral("刘洋")}});
     t.insert("t_GooDrec", {{"F_cltID", 2}, {"F_GDname", QStringLiteral("激光打印机")}});
@@ -42,11 +46,21 @@ void addCustomers(const TestDb &t)
 // as the server does. Customer 7 has no type, source, country and so on.
 void addLatinCustomers(const TestDb &t)
 {
-    t.insert("t_client", {{"F_cltID", 6}, {"F_name", "Acme"}, {"F_type", "VIP"}, {"F_laiyuan", "Web"},
-                          {"F_country", "China"}, {"F_province", "GD"}, {"F_xuqiu", "ERP"}, {"F_empName", "Tom"},
-                          {"F_hangye", "\\\\IT\\Software"}, {"F_useFlag", false}});
-    t.insert("t_client", {{"F_cltID", 7}, {"F_name", "Bolt"}, {"F_empName", "TOM"},
-                          {"F_hangye", "\\\\it\\software\\Cloud"}, {"F_useFlag", false}});
+    t.insert("t_client", {{"F_cltID", 6},
+                          {"F_name", "Acme"},
+                          {"F_type", "VIP"},
+                          {"F_laiyuan", "Web"},
+                          {"F_country", "China"},
+                          {"F_province", "GD"},
+                          {"F_xuqiu", "ERP"},
+                          {"F_empName", "Tom"},
+                          {"F_hangye", "\\\\IT\\Software"},
+                          {"F_useFlag", false}});
+    t.insert("t_client", {{"F_cltID", 7},
+                          {"F_name", "Bolt"},
+                          {"F_empName", "TOM"},
+                          {"F_hangye", "\\\\it\\software\\Cloud"},
+                          {"F_useFlag", false}});
 }
 
 QList<int> ids(const SqlStatement &st)
@@ -81,26 +95,40 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QList<int>>("expected");
         using L = QList<int>;
-        QTest::newRow("nothing: stopped hidden") << -1 << "" << "" << false << -1 << "" << L{1, 2, 4, 5};
-        QTest::newRow("include stopped") << -1 << "" << "" << true << -1 << "" << L{1, 2, 3, 4, 5};
-        QTest::newRow("no field: text ignored") << -1 << "科技" << "" << false << -1 << "" << L{1, 2, 4, 5};
-        QTest::newRow("field, empty text") << 0 << "  " << "" << false << -1 << "" << L{1, 2, 4, 5};
+        QTest::newRow("nothing: stopped hidden") << -1 << ""
+                                                 << "" << false << -1 << "" << L{1, 2, 4, 5};
+        QTest::newRow("include stopped") << -1 << ""
+                                         << "" << true << -1 << "" << L{1, 2, 3, 4, 5};
+        QTest::newRow("no field: text ignored") << -1 << "科技"
+                                                << "" << false << -1 << "" << L{1, 2, 4, 5};
+        QTest::newRow("field, empty text") << 0 << "  "
+                                           << "" << false << -1 << "" << L{1, 2, 4, 5};
         QTest::newRow("name anywhere") << 0 << QStringLiteral("科技") << "" << false << -1 << "" << L{1, 2};
-        QTest::newRow("percent literal") << 0 << "100%" << "" << true << -1 << "" << L{2};
-        QTest::newRow("underscore literal") << 0 << "a_b" << "" << true << -1 << "" << L{3};
-        QTest::newRow("quote literal") << 0 << "O'Neil" << "" << false << -1 << "" << L{4};
-        QTest::newRow("injection finds nothing") << 0 << "' or '1'='1" << "" << true << -1 << "" << L{};
-        QTest::newRow("code prefix") << 1 << "20260101" << "" << false << -1 << "" << L{1, 2};
-        QTest::newRow("code is a prefix, not anywhere") << 1 << "0101" << "" << false << -1 << "" << L{};
+        QTest::newRow("percent literal") << 0 << "100%"
+                                         << "" << true << -1 << "" << L{2};
+        QTest::newRow("underscore literal") << 0 << "a_b"
+                                            << "" << true << -1 << "" << L{3};
+        QTest::newRow("quote literal") << 0 << "O'Neil"
+                                       << "" << false << -1 << "" << L{4};
+        QTest::newRow("injection finds nothing") << 0 << "' or '1'='1"
+                                                 << "" << true << -1 << "" << L{};
+        QTest::newRow("code prefix") << 1 << "20260101"
+                                     << "" << false << -1 << "" << L{1, 2};
+        QTest::newRow("code is a prefix, not anywhere") << 1 << "0101"
+                                                        << "" << false << -1 << "" << L{};
         QTest::newRow("city prefix") << 2 << QStringLiteral("广州") << "" << false << -1 << "" << L{1, 4};
         QTest::newRow("main contact") << 10 << QStringLiteral("刘") << "" << false << -1 << "" << L{5};
         QTest::newRow("product name") << 11 << QStringLiteral("打印") << "" << false << -1 << "" << L{2};
         QTest::newRow("category with sub-tree") << -1 << "" << QStringLiteral("\\\\制造业") << true << -1 << "" << L{1, 2, 3};
-        QTest::newRow("category, not its namesake") << -1 << "" << QStringLiteral("\\\\制造业\\电子") << false << -1 << "" << L{1};
+        QTest::newRow("category, not its namesake")
+            << -1 << "" << QStringLiteral("\\\\制造业\\电子") << false << -1 << "" << L{1};
         QTest::newRow("root") << -1 << "" << QStringLiteral("\\\\") << false << -1 << "" << L{1, 2, 4, 5};
-        QTest::newRow("value list") << -1 << "" << "" << false << 0 << QStringLiteral("重要客户") << L{1, 4};
-        QTest::newRow("value list salesperson") << -1 << "" << "" << true << 5 << QStringLiteral("张伟") << L{1, 3};
-        QTest::newRow("combined") << 0 << QStringLiteral("科技") << QStringLiteral("\\\\制造业") << false << 5 << QStringLiteral("王芳") << L{2};
+        QTest::newRow("value list") << -1 << ""
+                                    << "" << false << 0 << QStringLiteral("重要客户") << L{1, 4};
+        QTest::newRow("value list salesperson") << -1 << ""
+                                                << "" << true << 5 << QStringLiteral("张伟") << L{1, 3};
+        QTest::newRow("combined") << 0 << QStringLiteral("科技") << QStringLiteral("\\\\制造业") << false << 5
+                                  << QStringLiteral("王芳") << L{2};
     }
     void filters()
     {
@@ -159,15 +187,16 @@ private slots:
         QTest::newRow("empty") << "" << N{};
         QTest::newRow("quoted, commas") << QStringLiteral("'张三','李四'") << N{QStringLiteral("张三"), QStringLiteral("李四")};
         QTest::newRow("quoted, full-width comma and blanks")
-            << QStringLiteral(" '张三' ， '李四' '王五'") << N{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
+            << QStringLiteral(" '张三' ， '李四' '王五'")
+            << N{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
         QTest::newRow("full-width comma inside a name")
             << QStringLiteral("'张，三','李四'") << N{QStringLiteral("张，三"), QStringLiteral("李四")};
-        QTest::newRow("comma inside a name") << QStringLiteral("'张,三'，'李四'") << N{QStringLiteral("张,三"), QStringLiteral("李四")};
+        QTest::newRow("comma inside a name")
+            << QStringLiteral("'张,三'，'李四'") << N{QStringLiteral("张,三"), QStringLiteral("李四")};
         QTest::newRow("doubled quote") << "'O''Brien','x'" << N{"O'Brien", "x"};
-        QTest::newRow("blank and repeated names")
-            << QStringLiteral("'  ','张三',' 张三 '") << N{QStringLiteral("张三")};
-        QTest::newRow("bare, both commas")
-            << QStringLiteral("张三，李四, 王五,,，") << N{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
+        QTest::newRow("blank and repeated names") << QStringLiteral("'  ','张三',' 张三 '") << N{QStringLiteral("张三")};
+        QTest::newRow("bare, both commas") << QStringLiteral("张三，李四, 王五,,，")
+                                           << N{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
     }
     void salespersonListsParse()
     {

@@ -1,3 +1,4 @@
+#include "SaveAsWindow.h"
 #include "app/AppState.h"
 #include "app/ListIndexes.h"
 #include "app/SearchIndex.h"
@@ -5,7 +6,6 @@
 #include "platform/Config.h"
 #include "platform/DataSet.h"
 #include "platform/SqlDialect.h"
-#include "SaveAsWindow.h"
 #include "support/TestSupport.h"
 #include "tools/SchemaSetup.h"
 #include "workspace/ClientEditor.h"
@@ -48,8 +48,10 @@ void addFixture(const TestDb &t)
         {0, "未编号华阳精细", "未编号路", "华阳精细", false},
     };
     for (const C &c : customers)
-        t.insert("t_client", {{"F_cltID", c.cltID}, {"F_name", QString::fromUtf8(c.name)},
-                              {"F_address", QString::fromUtf8(c.address)}, {"F_good", QString::fromUtf8(c.good)},
+        t.insert("t_client", {{"F_cltID", c.cltID},
+                              {"F_name", QString::fromUtf8(c.name)},
+                              {"F_address", QString::fromUtf8(c.address)},
+                              {"F_good", QString::fromUtf8(c.good)},
                               {"F_useFlag", c.stopped}});
     t.insert("t_client", {{"F_cltID", 20}}); // every text NULL
     t.insert("t_client", {{"F_cltID", 21}, {"F_name", ""}, {"F_address", ""}, {"F_good", ""}});
@@ -59,11 +61,10 @@ void addFixture(const TestDb &t)
         int cltID;
         const char *contact, *product;
     } details[] = {
-        {1, "张伟", "激光打印机"},        {1, "张伟明", "Laser \"Pro\" 打印机"},
-        {2, "O'Brien", "墨盒 50%"},       {3, "Zhang Wei", "a_b 配件"},
-        {4, "zhang wei", "axb 配件"},      {5, "100%张", "[新]款 打印机"},
-        {6, "_x 李", "ＬＡＳＥＲ打印机"},  {7, "ZHANG 伟明", "laser pro 打印机"},
-        {12, "𠮷田", "𠮷野牌打印机"},      {0, "华阳精细张伟", "未编号打印机"},
+        {1, "张伟", "激光打印机"},           {1, "张伟明", "Laser \"Pro\" 打印机"}, {2, "O'Brien", "墨盒 50%"},
+        {3, "Zhang Wei", "a_b 配件"},        {4, "zhang wei", "axb 配件"},          {5, "100%张", "[新]款 打印机"},
+        {6, "_x 李", "ＬＡＳＥＲ打印机"},    {7, "ZHANG 伟明", "laser pro 打印机"}, {12, "𠮷田", "𠮷野牌打印机"},
+        {0, "华阳精细张伟", "未编号打印机"},
     };
     for (const auto &d : details) {
         t.insert("t_linkman", {{"F_cltID", d.cltID}, {"F_name", QString::fromUtf8(d.contact)}});
@@ -95,9 +96,15 @@ QList<qint64> plainIds(const QSqlDatabase &db, int field, const QString &text)
     const QString prefix = SqlDialect::escapeLike(text) + QLatin1Char('%');
     QString where;
     switch (field) {
-    case 0: where = QStringLiteral("COALESCE(f_name,'') like :p ESCAPE '!'"); break;
-    case 3: where = QStringLiteral("COALESCE(f_address,'') like :p ESCAPE '!'"); break;
-    case 9: where = QStringLiteral("COALESCE(f_good,'') like :p ESCAPE '!'"); break;
+    case 0:
+        where = QStringLiteral("COALESCE(f_name,'') like :p ESCAPE '!'");
+        break;
+    case 3:
+        where = QStringLiteral("COALESCE(f_address,'') like :p ESCAPE '!'");
+        break;
+    case 9:
+        where = QStringLiteral("COALESCE(f_good,'') like :p ESCAPE '!'");
+        break;
     case 10:
         where = QStringLiteral("f_cltID in (select F_cltID from t_linkman where COALESCE(F_name,'') like :p ESCAPE '!')");
         break;
@@ -294,8 +301,10 @@ private slots:
 
         ws.QryMain->setCurrentRow(ws.QryMain->rowOfKey(id));
         QVERIFY(ws.deleteCustomer(2));
-        const QPair<int, QString> gone[] = {{0, QStringLiteral("焕然光学")}, {3, QStringLiteral("长江路")},
-                                            {9, QStringLiteral("显示模组")}, {10, QStringLiteral("欧阳新")},
+        const QPair<int, QString> gone[] = {{0, QStringLiteral("焕然光学")},
+                                            {3, QStringLiteral("长江路")},
+                                            {9, QStringLiteral("显示模组")},
+                                            {10, QStringLiteral("欧阳新")},
                                             {11, QStringLiteral("点显示")}};
         for (const auto &[field, text] : gone)
             QCOMPARE(found(field, text), QList<qint64>{});
@@ -345,10 +354,11 @@ private slots:
         TestDb t(backend, false);
         const auto clientIndexes = [&] {
             QSqlQuery q(t.db());
-            const bool ok = q.exec(backend == Backend::Sqlite
-                                       ? QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = 't_client'")
-                                       : QStringLiteral("select indexname, indexdef from pg_indexes where schemaname = current_schema() "
-                                                        "and tablename = 't_client'"));
+            const bool ok =
+                q.exec(backend == Backend::Sqlite
+                           ? QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = 't_client'")
+                           : QStringLiteral("select indexname, indexdef from pg_indexes where schemaname = current_schema() "
+                                            "and tablename = 't_client'"));
             QStringList out;
             while (ok && q.next())
                 out.append(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString().simplified());
@@ -438,8 +448,8 @@ private:
                 drop.append(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(name)));
             }
         } else {
-            for (const char *name : {"search_client_name", "search_client_address", "search_client_good",
-                                     "search_linkman_name", "search_goodrec_gdname"})
+            for (const char *name : {"search_client_name", "search_client_address", "search_client_good", "search_linkman_name",
+                                     "search_goodrec_gdname"})
                 drop.append(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name)));
             drop.append(QStringLiteral("DROP EXTENSION pg_trgm"));
         }

@@ -1,32 +1,32 @@
+#include "app/Startup.h"
 #include "platform/DataGrid.h"
+#include "platform/DataSet.h"
+#include "records/RecordCatalogue.h"
+#include "security/LoginService.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
+#include "workspace/ClientListPanel.h"
 #include "workspace/ClientWorkspace.h"
 #include "workspace/DetailPanel.h"
 #include "workspace/MainStartup.h"
 #include "workspace/TFrmMain.h"
-#include "security/LoginService.h"
-#include "workspace/ClientListPanel.h"
-#include "app/Startup.h"
-#include "records/RecordCatalogue.h"
-#include "platform/DataSet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QHeaderView>
-#include <QCheckBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QDoubleSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QJsonArray>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -43,15 +43,24 @@ void addData(const TestDb &t)
     for (int clt : {1, 2}) {
         t.insert("t_LXrec", {{"F_cltID", clt}, {"F_date", "2024-01-02"}, {"F_caption", QStringLiteral("拜访")}});
         t.insert("t_linkman", {{"F_cltID", clt}, {"F_name", QStringLiteral("联系人%1").arg(clt)}, {"F_birthday", "1900-08-14"}});
-        t.insert("t_BJrec", {{"F_cltID", clt}, {"F_date", "2024-01-03"}, {"F_GDname", QStringLiteral("螺丝")}, {"F_amount", 2},
-                             {"F_price", 1.5}, {"F_totalprice", 3}});
-        t.insert("t_HTrec", {{"F_cltID", clt}, {"F_date", "2024-01-04"}, {"F_HTname", QStringLiteral("合同")}, {"F_HTprice", 1000.5},
+        t.insert("t_BJrec", {{"F_cltID", clt},
+                             {"F_date", "2024-01-03"},
+                             {"F_GDname", QStringLiteral("螺丝")},
+                             {"F_amount", 2},
+                             {"F_price", 1.5},
+                             {"F_totalprice", 3}});
+        t.insert("t_HTrec", {{"F_cltID", clt},
+                             {"F_date", "2024-01-04"},
+                             {"F_HTname", QStringLiteral("合同")},
+                             {"F_HTprice", 1000.5},
                              {"F_YFprice", 200}});
-        t.insert("t_HTrec", {{"F_cltID", clt}, {"F_date", "2024-01-05"}, {"F_HTname", QStringLiteral("合同二")}, {"F_HTprice", 1000}});
+        t.insert("t_HTrec",
+                 {{"F_cltID", clt}, {"F_date", "2024-01-05"}, {"F_HTname", QStringLiteral("合同二")}, {"F_HTprice", 1000}});
         t.insert("t_XSrec", {{"F_cltID", clt}, {"F_code", QString("XS%1").arg(clt)}, {"F_totalPrice", 88}});
         t.insert("t_HFrec", {{"F_cltID", clt}, {"F_date", "2024-01-06"}});
         t.insert("t_TSrec", {{"F_cltID", clt}, {"F_date", "2024-01-07"}});
-        t.insert("t_GooDrec", {{"F_cltID", clt}, {"F_GDcode", "P1"}, {"F_GDname", QStringLiteral("产品")}, {"F_price", 1.123456}});
+        t.insert("t_GooDrec",
+                 {{"F_cltID", clt}, {"F_GDcode", "P1"}, {"F_GDname", QStringLiteral("产品")}, {"F_price", 1.123456}});
         t.insert("t_TXrec", {{"F_cltID", clt}, {"F_editDate", "2024-01-08"}});
     }
     t.insert("t_linkman", {{"F_cltID", 1}, {"F_name", QStringLiteral("第二联系人")}});
@@ -97,7 +106,10 @@ QStringList cutColumns(const TestDb &t, DataGrid *grid, const QString &table, Da
         const QVariant v = widestValue(col.fieldName);
         if (!col.visible || !v.isValid())
             continue;
-        [&] { QVERIFY2(t.exec(QStringLiteral("update %1 set %2 = :v").arg(table, col.fieldName), {{":v", v}}), qPrintable(col.fieldName)); }();
+        [&] {
+            QVERIFY2(t.exec(QStringLiteral("update %1 set %2 = :v").arg(table, col.fieldName), {{":v", v}}),
+                     qPrintable(col.fieldName));
+        }();
         filled.append(col.fieldName);
     }
     [&] { QVERIFY(reload->reopen()); }();
@@ -105,7 +117,9 @@ QStringList cutColumns(const TestDb &t, DataGrid *grid, const QString &table, Da
     for (int pos = 0; pos < grid->columnCount(); ++pos) {
         const QModelIndex index = grid->model()->index(0, pos);
         if (filled.contains(grid->column(pos).fieldName) && grid->isCutOff(index))
-            cut.append(QStringLiteral("%1.%2 \"%3\" (%4 px)").arg(table, grid->column(pos).fieldName, index.data().toString()).arg(grid->columnWidth(pos)));
+            cut.append(QStringLiteral("%1.%2 \"%3\" (%4 px)")
+                           .arg(table, grid->column(pos).fieldName, index.data().toString())
+                           .arg(grid->columnWidth(pos)));
     }
     return cut;
 }
@@ -221,8 +235,10 @@ private slots:
             [&] { QCOMPARE(d->findChild<QLineEdit *>("edtName")->text(), QStringLiteral("新联系人")); }();
             return int(QDialog::Rejected);
         });
-        QTest::mouseClick(p.grid(2)->viewport(), Qt::LeftButton, {}, p.grid(2)->visualRect(p.grid(2)->model()->index(2, 0)).center());
-        QTest::mouseDClick(p.grid(2)->viewport(), Qt::LeftButton, {}, p.grid(2)->visualRect(p.grid(2)->model()->index(2, 0)).center());
+        QTest::mouseClick(p.grid(2)->viewport(), Qt::LeftButton, {},
+                          p.grid(2)->visualRect(p.grid(2)->model()->index(2, 0)).center());
+        QTest::mouseDClick(p.grid(2)->viewport(), Qt::LeftButton, {},
+                           p.grid(2)->visualRect(p.grid(2)->model()->index(2, 0)).center());
         QCOMPARE(s.dialogsShown(), (QStringList{"TfrmEmpEdit", "TfrmEmpEdit"}));
         // without the customer edit permission edit does nothing at all
         editVisible = false;
@@ -398,7 +414,8 @@ private slots:
         screenshot(&w, QStringLiteral("mainwindow-widest-values"));
 
         // a double-click on a title's right border fits the column to its text
-        QVERIFY(t.exec("update t_client set F_name = :n", {{"n", QStringLiteral("深圳市南山区科技园高新技术产业开发有限责任公司")}}));
+        QVERIFY(
+            t.exec("update t_client set F_name = :n", {{"n", QStringLiteral("深圳市南山区科技园高新技术产业开发有限责任公司")}}));
         QVERIFY(w.QryMain()->reopen());
         DataGrid *g = w.DBGridEh1();
         const int name = g->columnOfField(QStringLiteral("F_name"));
@@ -451,7 +468,8 @@ private slots:
             click(d, "Button2");
         });
         w.action("901")->trigger();
-        QCOMPARE(t.count("t_HTrec", "F_cltID = 1 and F_HTname = :n and F_HTprice = 1234.5", {{"n", QStringLiteral("新合同")}}), 1);
+        QCOMPARE(t.count("t_HTrec", "F_cltID = 1 and F_HTname = :n and F_HTprice = 1234.5", {{"n", QStringLiteral("新合同")}}),
+                 1);
         DataSet *contracts = w.detailPanel()->grid(4)->dataSet();
         QCOMPARE(contracts->text("F_HTname"), QStringLiteral("新合同"));
         s.onModal([](QDialog *d) {
@@ -475,11 +493,13 @@ private slots:
         QVERIFY(LoginService::LoadLoginState("000", QStringLiteral("系统管理员"), &w));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // clang-format off
         const QList<QPair<const char *, const char *>> commands = {
             {"211", "TfrmActivityMan"}, {"212", "TfrmBaoJiaMan"},  {"213", "TfrmHeTongMan"},  {"215", "TfrmHuiFangMan"},
             {"216", "TfrmTouSuMan"},    {"403", "TfrmLXdetailTj"}, {"404", "TfrmBJdetailTj"}, {"405", "TfrmHTdetailTJ"},
             {"407", "TFrmHFdetailTJ"},  {"408", "TFrmTSdetailTJ"},
         };
+        // clang-format on
         for (const auto &[code, window] : commands) {
             QVERIFY2(w.action(code)->isEnabled(), code);
             s.onModal([window](QDialog *d) { QCOMPARE(d->objectName(), QString::fromLatin1(window)); });
@@ -530,7 +550,8 @@ private slots:
         QCOMPARE(q.grid(4)->column(0).footerValue, QStringLiteral("合计"));
         QCOMPARE(q.grid(4)->column(q.grid(4)->columnOfField("F_HTprice")).footerType, DataGridColumn::FooterType::Sum);
         for (int n = 1; n <= 9; ++n)
-            QVERIFY2(t.count("cfg_Grid", "F_name = :n", {{"n", QString("detail%1").arg(n + 1)}}) > 0, qPrintable(QString::number(n)));
+            QVERIFY2(t.count("cfg_Grid", "F_name = :n", {{"n", QString("detail%1").arg(n + 1)}}) > 0,
+                     qPrintable(QString::number(n)));
         // export with the tab's title
         p.action("Action31")->trigger();
         QCOMPARE(s.urls.size(), 1);

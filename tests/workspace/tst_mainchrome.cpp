@@ -13,9 +13,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMainWindow>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -59,12 +59,14 @@ private slots:
             QCOMPARE(a->text(), e.caption);
         }
         QCOMPARE(child<QAction>(&w, "Action31")->text(), QStringLiteral("导出"));
+        // clang-format off
         const QList<QPair<const char *, QString>> named = {
             {"N43", QStringLiteral("重新登录")}, {"N5", QStringLiteral("退出系统")}, {"N24", QStringLiteral("计算器")},
             {"N25", QStringLiteral("笔记本")}, {"N82", QStringLiteral("清除客户空行")}, {"N8", QStringLiteral("帮助文件")},
             {"N7", QStringLiteral("自述文件")}, {"N41", QStringLiteral("最新功能")}, {"N3", QStringLiteral("关于我们")},
             {"N27", QStringLiteral("浏览作者的网站")}, {"N96", QStringLiteral("来电速记")}, {"nshitu1", QStringLiteral("工具栏")},
             {"nshitu2", QStringLiteral("导航树")}, {"nshitu3", QStringLiteral("状态栏")}};
+        // clang-format on
         for (const auto &[name, caption] : named)
             QCOMPARE(child<QAction>(&w, name)->text(), caption);
         for (const char *v : {"nshitu1", "nshitu2", "nshitu3"})
@@ -96,7 +98,8 @@ private slots:
         QStringList titles;
         for (QAction *a : bar->actions())
             titles.append(a->text());
-        QCOMPARE(titles, QStringList({"文件(&F)", "编辑(&E)", "输出(&O)", "统计(&S)", "数据(&D)", "视图(&V)", "工具(&T)", "帮助(&H)"}));
+        QCOMPARE(titles,
+                 QStringList({"文件(&F)", "编辑(&E)", "输出(&O)", "统计(&S)", "数据(&D)", "视图(&V)", "工具(&T)", "帮助(&H)"}));
         const QList<QPair<const char *, QString>> menus = {
             {"mi100", "公司信息 更改密码 用户权限 - 选项... 行业类别 自定义设置 - 重新登录 退出系统"},
             {"mi200", "新增 复制 修改 删除 排序... - 货品资料 职员档案 来电管理 - 业务活动 商品报价 合同管理 销售管理 售后回访 "
@@ -134,9 +137,10 @@ private slots:
             items.append(b->objectName() + ":" + a->text());
             QVERIFY(!a->icon().isNull());
         }
-        QCOMPARE(items, QStringList({"ToolButton9:重新登录", "-", "ToolButton1:货品资料", "ToolButton2:职员档案", "tbLDsj:来电速记", "-",
-                                     "ToolButton3:业务活动", "ToolButton4:合同管理", "tbXSgl:销售管理", "-", "ToolButton5:新增",
-                                     "ToolButton6:复制", "ToolButton7:修改", "ToolButton8:删除", "-", "ToolButton10:关闭"}));
+        QCOMPARE(items,
+                 QStringList({"ToolButton9:重新登录", "-", "ToolButton1:货品资料", "ToolButton2:职员档案", "tbLDsj:来电速记", "-",
+                              "ToolButton3:业务活动", "ToolButton4:合同管理", "tbXSgl:销售管理", "-", "ToolButton5:新增",
+                              "ToolButton6:复制", "ToolButton7:修改", "ToolButton8:删除", "-", "ToolButton10:关闭"}));
         auto *ld = child<QToolButton>(&w, "tbLDsj");
         QVERIFY(ld->menu());
         QCOMPARE(itemsOf(ld->menu()), QStringList({"来电速记", "来电管理"}));
@@ -199,8 +203,8 @@ private slots:
         for (const Permissions::Entry &e : Permissions::table())
             if (w.action(e.code)->isEnabled())
                 enabled.append(e.code);
-        QCOMPARE(enabled, QStringList({"102", "103", "104", "105", "201", "202", "203", "204", "205", "206", "207", "208", "218",
-                                       "301", "505", "901", "902", "903", "904", "905", "906"}));
+        QCOMPARE(enabled, QStringList({"102", "103", "104", "105", "201", "202", "203", "204", "205", "206", "207",
+                                       "208", "218", "301", "505", "901", "902", "903", "904", "905", "906"}));
         QVERIFY(child<QAction>(&w, "Action31")->isEnabled());
         for (const char *n : {"N3", "N96", "actXSgl", "N10"})
             QVERIFY2(!child<QAction>(&w, n)->isEnabled(), n);

@@ -3,9 +3,9 @@
 // commands on the list and the keys.
 #include "app/AppConst.h"
 #include "app/AppState.h"
+#include "platform/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "security/LoginService.h"
 #include "support/ReadBack.h"
@@ -32,8 +32,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -59,8 +59,8 @@ const Customer kCustomers[] = {
      "\\\\制造业\\电子设备", "普通客户", "网络推广", "上海", "设备", "李四", false},
     {3, "C003", "丙科技贸易公司", "广州", "广州市天河区", "020-3333", "020-2222", "510620", "陈静", "440101", "日用百货",
      "\\\\批发零售\\商贸公司", "重要客户", "展会", "广东", "贸易", "", false},
-    {4, "C004", "丁制造集团", "北京", "北京市朝阳区", "010-7777", "010-1111", "100020", "王强", "110105", "机床",
-     "\\\\制造业", "普通客户", "展会", "北京", "设备", "张三", true},
+    {4, "C004", "丁制造集团", "北京", "北京市朝阳区", "010-7777", "010-1111", "100020", "王强", "110105", "机床", "\\\\制造业",
+     "普通客户", "展会", "北京", "设备", "张三", true},
     {5, "C005", "戊100%纯净水公司", "杭州", "杭州市西湖区", "0571-888", "0571-999", "310012", "周洁", "330101", "饮用水",
      "\\\\制造业设备", "潜在客户", "老客户", "浙江", "饮品", "王五", false},
     {6, "C006", "己_O'Brien贸易", "深圳", "深圳市南山区", "0755-666", "0755-777", "518000", "吴昊", "440301", "进出口",
@@ -71,13 +71,27 @@ void addCustomers(const TestDb &t)
 {
     for (const Customer &c : kCustomers) {
         const auto u = [](const char *s) { return QString::fromUtf8(s); };
-        t.insert("t_client", {{"F_cltID", c.cltID}, {"F_code", u(c.code)}, {"F_name", u(c.name)}, {"F_city", u(c.city)},
-                              {"F_address", u(c.address)}, {"F_phone", u(c.phone)}, {"F_fax", u(c.fax)},
-                              {"F_postcode", u(c.postcode)}, {"F_enrol", u(c.enrol)}, {"F_shuihao", u(c.shuihao)},
-                              {"F_good", u(c.good)}, {"F_hangye", u(c.hangye)}, {"F_type", u(c.type)},
-                              {"F_laiyuan", u(c.laiyuan)}, {"F_country", QStringLiteral("中国")}, {"F_province", u(c.province)},
-                              {"F_xuqiu", u(c.xuqiu)}, {"F_empName", u(c.empName)}, {"F_useFlag", c.stopped ? 1 : 0},
-                              {"F_mem", QStringLiteral("备注%1").arg(7 - c.cltID)}, {"F_editdate", "2024-05-0" + QString::number(c.cltID)}});
+        t.insert("t_client", {{"F_cltID", c.cltID},
+                              {"F_code", u(c.code)},
+                              {"F_name", u(c.name)},
+                              {"F_city", u(c.city)},
+                              {"F_address", u(c.address)},
+                              {"F_phone", u(c.phone)},
+                              {"F_fax", u(c.fax)},
+                              {"F_postcode", u(c.postcode)},
+                              {"F_enrol", u(c.enrol)},
+                              {"F_shuihao", u(c.shuihao)},
+                              {"F_good", u(c.good)},
+                              {"F_hangye", u(c.hangye)},
+                              {"F_type", u(c.type)},
+                              {"F_laiyuan", u(c.laiyuan)},
+                              {"F_country", QStringLiteral("中国")},
+                              {"F_province", u(c.province)},
+                              {"F_xuqiu", u(c.xuqiu)},
+                              {"F_empName", u(c.empName)},
+                              {"F_useFlag", c.stopped ? 1 : 0},
+                              {"F_mem", QStringLiteral("备注%1").arg(7 - c.cltID)},
+                              {"F_editdate", "2024-05-0" + QString::number(c.cltID)}});
     }
     t.insert("t_linkman", {{"F_cltID", 1}, {"F_name", QStringLiteral("赵六")}});
     t.insert("t_linkman", {{"F_cltID", 2}, {"F_name", QStringLiteral("孙七")}});
@@ -90,8 +104,9 @@ void addCustomers(const TestDb &t)
 void addScopedOperators(const TestDb &t)
 {
     t.insert("PartList", {{"F_Code", "R1"}, {"F_Name", QStringLiteral("业务员")}, {"F_EmpFlag", 1}, {"F_EmpName", ""}});
-    t.insert("PartList", {{"F_Code", "R2"}, {"F_Name", QStringLiteral("主管")}, {"F_EmpFlag", 2},
-                          {"F_EmpName", QStringLiteral("'李四','王五'")}});
+    t.insert(
+        "PartList",
+        {{"F_Code", "R2"}, {"F_Name", QStringLiteral("主管")}, {"F_EmpFlag", 2}, {"F_EmpName", QStringLiteral("'李四','王五'")}});
     t.insert("OperList", {{"F_Code", "001"}, {"F_Name", QStringLiteral("张三")}, {"F_PassWord", ""}, {"F_PartCode", "R1"}});
     t.insert("OperList", {{"F_Code", "002"}, {"F_Name", QStringLiteral("赵敏")}, {"F_PassWord", ""}, {"F_PartCode", "R2"}});
 }
@@ -156,10 +171,7 @@ class TestMainWindow : public QObject
     QTemporaryDir m_home;
 
 private slots:
-    void initTestCase()
-    {
-        useHome(m_home.path());
-    }
+    void initTestCase() { useHome(m_home.path()); }
 
     void startUpShowsTheWholeList()
     {
@@ -438,7 +450,8 @@ private slots:
         QVERIFY(s.dialogsShown().size() == 1);
         QCOMPARE(t.count("t_client", "F_name = 'Keyboard Ltd'"), 1);
         QCOMPARE(t.scalar("select F_mem from t_client where F_name = 'Keyboard Ltd'").toString(), QString("line one\nline two"));
-        QCOMPARE(t.scalar("select F_editdate from t_client where F_name = 'Keyboard Ltd'").toString().left(10), QString("2026-03-05"));
+        QCOMPARE(t.scalar("select F_editdate from t_client where F_name = 'Keyboard Ltd'").toString().left(10),
+                 QString("2026-03-05"));
 
         // found by the search bar
         w.activateWindow();
@@ -520,7 +533,9 @@ private slots:
         QCOMPARE(items, QStringList({QStringLiteral("行业类别"), QStringLiteral("刷        新")}));
         QCOMPARE(menu->actions().at(0), w.action("105"));
         child<QTreeWidget>(&w, "tvTree")->setCurrentItem(treeItem(w, QStringLiteral("制造业")));
-        t.insert("t_treecode", {{"F_code", "011"}, {"F_name", QStringLiteral("农林牧渔")}, {"F_likecode", QStringLiteral("\\\\农林牧渔")},
+        t.insert("t_treecode", {{"F_code", "011"},
+                                {"F_name", QStringLiteral("农林牧渔")},
+                                {"F_likecode", QStringLiteral("\\\\农林牧渔")},
                                 {"F_flag", "hangyetype"}});
         child<QAction>(menu, "miTreeRefresh")->trigger();
         QVERIFY(treeItem(w, QStringLiteral("农林牧渔")));
@@ -531,8 +546,10 @@ private slots:
         // the category window: the tree is read again afterwards
         s.onModal([&t](QDialog *d) {
             [&] { QCOMPARE(d->objectName(), QString("TFrmTreeCodeMan")); }();
-            t.insert("t_treecode", {{"F_code", "012"}, {"F_name", QStringLiteral("文化传媒")},
-                                    {"F_likecode", QStringLiteral("\\\\文化传媒")}, {"F_flag", "hangyetype"}});
+            t.insert("t_treecode", {{"F_code", "012"},
+                                    {"F_name", QStringLiteral("文化传媒")},
+                                    {"F_likecode", QStringLiteral("\\\\文化传媒")},
+                                    {"F_flag", "hangyetype"}});
             return int(QDialog::Rejected);
         });
         w.action("105")->trigger();
@@ -597,11 +614,14 @@ private slots:
         QVERIFY(Database::open(QStringLiteral("stationB"), t.settings()));
         const auto closeB = qScopeGuard([] { Database::close(QStringLiteral("stationB")); });
         const auto addElsewhere = [](int id, const char *hangye, const char *type) {
-            QVERIFY(Sql::execOn(Database::connection(QStringLiteral("stationB")),
-                                "insert into t_client(F_cltID,F_code,F_name,F_hangye,F_type,F_useFlag) values(:id,:code,:name,:hangye,:type,0)",
-                                {{"id", id}, {"code", QStringLiteral("C%1").arg(id, 3, 10, QLatin1Char('0'))},
-                                 {"name", QStringLiteral("新客户%1").arg(id)}, {"hangye", QString::fromUtf8(hangye)},
-                                 {"type", QString::fromUtf8(type)}}));
+            QVERIFY(Sql::execOn(
+                Database::connection(QStringLiteral("stationB")),
+                "insert into t_client(F_cltID,F_code,F_name,F_hangye,F_type,F_useFlag) values(:id,:code,:name,:hangye,:type,0)",
+                {{"id", id},
+                 {"code", QStringLiteral("C%1").arg(id, 3, 10, QLatin1Char('0'))},
+                 {"name", QStringLiteral("新客户%1").arg(id)},
+                 {"hangye", QString::fromUtf8(hangye)},
+                 {"type", QString::fromUtf8(type)}}));
         };
         Script s;
         TFrmMain w;
@@ -995,7 +1015,8 @@ private slots:
         {
             Transaction tr(t.db());
             for (int i = 1; i <= 150; ++i)
-                t.insert("t_client", {{"F_cltID", i}, {"F_code", QString("K%1").arg(i, 3, 10, QChar('0'))},
+                t.insert("t_client", {{"F_cltID", i},
+                                      {"F_code", QString("K%1").arg(i, 3, 10, QChar('0'))},
                                       {"F_name", QStringLiteral("客户%1").arg(151 - i, 3, 10, QChar('0'))}});
             QVERIFY(tr.commit());
         }
@@ -1151,7 +1172,8 @@ private slots:
             return d->result();
         });
         w.action("218")->trigger();
-        QCOMPARE(s.takeMessages().last().text, QStringLiteral("所选的 2 个客户中有 2 个的业务员没有更改成功，请检查数据连接后再试一次！"));
+        QCOMPARE(s.takeMessages().last().text,
+                 QStringLiteral("所选的 2 个客户中有 2 个的业务员没有更改成功，请检查数据连接后再试一次！"));
         w.DBGridEh1()->clearSelection();
         s.answer(1);
         s.onModal([](QDialog *d) {

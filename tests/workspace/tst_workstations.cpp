@@ -1,9 +1,9 @@
 // Several workstations on one database: numbers, codes, lock waits and edits
 // that cross. Each case runs on SQLite and on the PostgreSQL test server.
+#include "SaveAsWindow.h"
 #include "app/AppState.h"
 #include "platform/Config.h"
 #include "platform/Messages.h"
-#include "SaveAsWindow.h"
 #include "support/TestSupport.h"
 #include "workspace/ClientEditor.h"
 #include "workspace/ClientWorkspace.h"
@@ -82,7 +82,10 @@ struct Interleave
             return kind == MessQuestion ? 2 : 0;
         });
     }
-    ~Interleave() { Messages::setHandler([](const QString &, int) { return 0; }); }
+    ~Interleave()
+    {
+        Messages::setHandler([](const QString &, int) { return 0; });
+    }
 };
 } // namespace
 
@@ -184,7 +187,8 @@ private slots:
             e.begin(EditMode::New);
             QVariantMap f = named(QStringLiteral("同名"), "NEW1");
             QCOMPARE(saveAsWindow(e, f), Outcome::Invalid);
-            QCOMPARE(i.texts, (QStringList{QStringLiteral("客户名称重复，重新输入吗？"), QStringLiteral("客户助记码重复，请重新输入！")}));
+            QCOMPARE(i.texts,
+                     (QStringList{QStringLiteral("客户名称重复，重新输入吗？"), QStringLiteral("客户助记码重复，请重新输入！")}));
             QCOMPARE(lastFocus(), QString("F_code"));
             e.end(false);
         }
@@ -211,11 +215,16 @@ private slots:
         KELMOR_FETCH_BACKEND(backend);
         TestDb t(backend);
         Script s;
-        const qint64 key = t.insert("t_client", {{"F_cltID", 1}, {"F_code", "C1"}, {"F_name", QStringLiteral("客户")},
-                                                 {"F_RQ1", "2024-05-06"}, {"F_editdate", "2024-01-02"}, {"F_SZ1", 3.25},
-                                                 {"F_useFlag", false}, {"F_city", QStringLiteral("南京")}});
-        const qint64 contact = t.insert("t_linkman", {{"F_cltID", 1}, {"F_name", QStringLiteral("联系人")}, {"F_birthday", "1980-02-03"},
-                                                      {"F_IFkey", true}});
+        const qint64 key = t.insert("t_client", {{"F_cltID", 1},
+                                                 {"F_code", "C1"},
+                                                 {"F_name", QStringLiteral("客户")},
+                                                 {"F_RQ1", "2024-05-06"},
+                                                 {"F_editdate", "2024-01-02"},
+                                                 {"F_SZ1", 3.25},
+                                                 {"F_useFlag", false},
+                                                 {"F_city", QStringLiteral("南京")}});
+        const qint64 contact = t.insert(
+            "t_linkman", {{"F_cltID", 1}, {"F_name", QStringLiteral("联系人")}, {"F_birthday", "1980-02-03"}, {"F_IFkey", true}});
         ClientWorkspace ws;
         QVERIFY(ws.RefreshClientList(all(), 2));
         ws.QryMain->setCurrentRow(ws.QryMain->rowOfKey(key));
@@ -350,8 +359,9 @@ private slots:
         Station waiting(t, "waiting", 1);
         bool locked = false;
         const auto lock = [&] {
-            locked = backend == Backend::Sqlite ? holder.exec("BEGIN EXCLUSIVE")
-                                                : holder.db().transaction() && holder.exec("LOCK TABLE t_client IN ACCESS EXCLUSIVE MODE");
+            locked = backend == Backend::Sqlite
+                         ? holder.exec("BEGIN EXCLUSIVE")
+                         : holder.db().transaction() && holder.exec("LOCK TABLE t_client IN ACCESS EXCLUSIVE MODE");
             return locked;
         };
         const auto unlock = [&] {
@@ -424,14 +434,15 @@ private slots:
         const QString role = t.settings().database.toLower() + "_clerk";
         QStringList readable;
         QSqlQuery q(t.db());
-        QVERIFY(q.exec("select column_name from information_schema.columns where table_name = 't_client' and column_name <> 'f_name'"));
+        QVERIFY(q.exec(
+            "select column_name from information_schema.columns where table_name = 't_client' and column_name <> 'f_name'"));
         while (q.next())
             readable.append(q.value(0).toString());
-        for (const QString &sql : {QString("create role %1 login password 'clerk'"),
-                                   QString("grant select, insert, update, delete on all tables in schema public to %1"),
-                                   QString("grant usage on all sequences in schema public to %1"),
-                                   QString("revoke select on t_client from %1"),
-                                   "grant select (" + readable.join(',') + ") on t_client to %1"})
+        for (const QString &sql :
+             {QString("create role %1 login password 'clerk'"),
+              QString("grant select, insert, update, delete on all tables in schema public to %1"),
+              QString("grant usage on all sequences in schema public to %1"), QString("revoke select on t_client from %1"),
+              "grant select (" + readable.join(',') + ") on t_client to %1"})
             QVERIFY2(t.exec(sql.arg(role)), qPrintable(sql));
         const auto dropRole = qScopeGuard([&] {
             Database::close("clerk");
@@ -566,9 +577,18 @@ private slots:
         // the bills: one number each, the lines they were entered with, the total their sum
         QCOMPARE(t.count("t_XSrec"), 4 * each);
         QCOMPARE(t.scalar("select count(*) from (select F_code from t_XSrec group by F_code having count(*) > 1) d").toInt(), 0);
-        QCOMPARE(t.scalar("select count(*) from t_XSdetail d where not exists (select 1 from t_XSrec m where m.F_code = d.F_code)").toInt(), 0);
-        QCOMPARE(t.scalar("select count(*) from (select F_code from t_XSdetail group by F_code having count(distinct F_memo1) > 1) d").toInt(), 0);
-        QCOMPARE(t.scalar("select count(*) from (select F_memo1 from t_XSdetail group by F_memo1 having count(distinct F_code) > 1) d").toInt(), 0);
+        QCOMPARE(
+            t.scalar("select count(*) from t_XSdetail d where not exists (select 1 from t_XSrec m where m.F_code = d.F_code)")
+                .toInt(),
+            0);
+        QCOMPARE(
+            t.scalar("select count(*) from (select F_code from t_XSdetail group by F_code having count(distinct F_memo1) > 1) d")
+                .toInt(),
+            0);
+        QCOMPARE(
+            t.scalar("select count(*) from (select F_memo1 from t_XSdetail group by F_memo1 having count(distinct F_code) > 1) d")
+                .toInt(),
+            0);
         QSqlQuery q(t.db());
         QVERIFY(q.exec("select F_memo1, count(*) from t_XSdetail group by F_memo1"));
         int tags = 0;
@@ -635,12 +655,18 @@ private:
     static void checkCustomers(const TestDb &t, int saved)
     {
         QCOMPARE(t.count("t_client") - 1, saved);
-        QCOMPARE(t.scalar("select count(*) from t_linkman l join t_client c on c.F_cltID = l.F_cltID where l.F_name = c.F_name").toInt(),
+        QCOMPARE(t.scalar("select count(*) from t_linkman l join t_client c on c.F_cltID = l.F_cltID where l.F_name = c.F_name")
+                     .toInt(),
                  saved);
-        QCOMPARE(t.scalar("select count(*) from t_GooDrec g join t_client c on c.F_cltID = g.F_cltID where g.F_GDname = c.F_name").toInt(),
+        QCOMPARE(t.scalar("select count(*) from t_GooDrec g join t_client c on c.F_cltID = g.F_cltID where g.F_GDname = c.F_name")
+                     .toInt(),
                  saved);
         QCOMPARE(t.scalar("select count(distinct F_cltID) from t_client").toInt(), saved + 1);
-        QCOMPARE(t.scalar("select count(*) from (select F_code from t_client where F_code <> '' group by F_code having count(*) > 1) d").toInt(), 0);
+        QCOMPARE(
+            t.scalar(
+                 "select count(*) from (select F_code from t_client where F_code <> '' group by F_code having count(*) > 1) d")
+                .toInt(),
+            0);
         QCOMPARE(t.count("t_client", "F_code like 'K%'"), 4);
     }
 };

@@ -20,8 +20,8 @@
 #include "app/AppState.h"
 #include "app/TdmData.h"
 #include "platform/Config.h"
-#include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/DataSet.h"
 #include "platform/Messages.h"
 #include "sales/GoodsMaster.h"
 #include "sales/SalesBillForm.h"
@@ -171,7 +171,8 @@ int main(int argc, char **argv)
         c.setSql(QStringLiteral("select * from t_client where F_cltID > 0 order by F_ID"));
         if (!c.open() || c.isEmpty())
             return 1;
-        customer = {c.value(QStringLiteral("F_cltID")).toInt(), c.text(QStringLiteral("F_code")), c.text(QStringLiteral("F_name"))};
+        customer = {c.value(QStringLiteral("F_cltID")).toInt(), c.text(QStringLiteral("F_code")),
+                    c.text(QStringLiteral("F_name"))};
     }
     TFrmOutXiaoshouDeptGl bills;
     if (kinds.contains(QLatin1String("bill")))

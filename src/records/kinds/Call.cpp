@@ -9,7 +9,10 @@ namespace {
 const RecordKindInfo &Kinds::call()
 {
     static const PrintTemplate print[] = {
-        {.name = "frCltLDrecGL.fr3", .caption = "客户来电记录管理", .sql = QStringLiteral("select * from LdCltRec where (1=1) "), .orderBy = "F_ID"},
+        {.name = "frCltLDrecGL.fr3",
+         .caption = "客户来电记录管理",
+         .sql = QStringLiteral("select * from LdCltRec where (1=1) "),
+         .orderBy = "F_ID"},
     };
     static const RecordKindInfo kind{.kind = RecordKind::Call,
                                      .table = "LdCltRec",

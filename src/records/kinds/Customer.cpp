@@ -58,8 +58,13 @@ constexpr const char *kStatisticsObjects[] = {"Memo1", "Memo2"};
 const RecordKindInfo &Kinds::customer()
 {
     static const PrintTemplate print[] = {
-        {.name = "frStatFx.fr3", .caption = "客户统计分析", .sql = QString::fromUtf8(kCounts), .dateColumn = "c.F_editDate", .tail = "group by c.F_type ",
-         .orderBy = "c.F_type", .filledObjects = kStatisticsObjects},
+        {.name = "frStatFx.fr3",
+         .caption = "客户统计分析",
+         .sql = QString::fromUtf8(kCounts),
+         .dateColumn = "c.F_editDate",
+         .tail = "group by c.F_type ",
+         .orderBy = "c.F_type",
+         .filledObjects = kStatisticsObjects},
     };
     static const RecordKindInfo kind{.kind = RecordKind::Customer,
                                      .table = "t_client",

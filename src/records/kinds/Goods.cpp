@@ -6,11 +6,13 @@ using namespace Kinds;
 namespace {
 using W = FieldWidget;
 
+// clang-format off
 constexpr RecordColumn kColumns[] = {
     {"F_code", "编号", kCode},     {"F_name", "名称", kWide},      {"F_type", "类型", kNarrow},
     {"F_spec", "规格", kNarrow},   {"F_unit", "单位", kNarrow},    {"F_price1", "零售价", kNarrow, kMoney},
     {"F_price2", "批发价", kNarrow, kMoney}, {"F_price", "单价", kNarrow, kMoney}, {"F_memo1", "备注", kWide},
 };
+// clang-format on
 constexpr RecordField kFields[] = {
     {"F_code", "edtcode", FieldType::Text, 50},
     {"F_name", "edtname", FieldType::Text, 50},
@@ -57,16 +59,17 @@ const RecordKindInfo &Kinds::goods()
                                        .deleteQuestion = "真的要删除当前货品资料 \"{F_Name}\" 的记录？",
                                        .tools = kTools,
                                        .ownWindow = true};
-    static const RecordKindInfo kind{.kind = RecordKind::Goods,
-                                     .table = "t_goods",
-                                     .order = "F_code",
-                                     .customerLink = "",
-                                     .exportTitle = "货品资料档案列表",
-                                     .totalsRow = false,
-                                     .messages = {"", "此表为空，没有记录需要修改！", "真的要删除当前货品资料 \"{F_Name}\" 的记录？"},
-                                     .columns = kColumns,
-                                     .edit = {.fields = kFields, .caption = "货品资料"},
-                                     .list = &list,
-                                     .commands = {.list = {209}}};
+    static const RecordKindInfo kind{
+        .kind = RecordKind::Goods,
+        .table = "t_goods",
+        .order = "F_code",
+        .customerLink = "",
+        .exportTitle = "货品资料档案列表",
+        .totalsRow = false,
+        .messages = {"", "此表为空，没有记录需要修改！", "真的要删除当前货品资料 \"{F_Name}\" 的记录？"},
+        .columns = kColumns,
+        .edit = {.fields = kFields, .caption = "货品资料"},
+        .list = &list,
+        .commands = {.list = {209}}};
     return kind;
 }

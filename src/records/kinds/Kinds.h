@@ -56,8 +56,7 @@ struct Statements
 // The customer's columns (its type as `customerType`: "c.F_type", or
 // "c.F_type as c_type" where the record has a type of its own), then the
 // record's "lx.F_ID,..." of `table` as `alias`.
-Statements statements(const char *table, const char *alias, const char *recordColumns,
-                      const char *customerType = "c.F_type");
+Statements statements(const char *table, const char *alias, const char *recordColumns, const char *customerType = "c.F_type");
 // The grid: the customer's columns (its type under `typeField`, its need
 // titled `needTitle`), then the record's.
 QVector<RecordColumn> columns(const char *typeField, const char *needTitle, std::span<const RecordColumn> record);

@@ -4,10 +4,12 @@
 using namespace Kinds;
 
 namespace {
+// clang-format off
 constexpr RecordColumn kColumns[] = {
     {"F_awokeDate", "提醒日期", kNarrow}, {"F_awokeTime", "提醒时间", kNarrow}, {"F_caption", "事务主题", kWide},
     {"F_mem1", "详细描述", kWide},        {"F_editDate", "录入日期", kNarrow},  {"F_operName", "录入人员", kNarrow},
 };
+// clang-format on
 constexpr const char *kDates[] = {"F_awokeDate"};
 // The reminders have a number of days ahead, not a date pair: a range
 // given to the report tool bounds the reminder date.
@@ -20,7 +22,11 @@ const char *const kDue = "select c.F_ID,c.F_cltID,c.F_code,c.F_name,c.F_type,c.F
 const RecordKindInfo &Kinds::reminder()
 {
     static const PrintTemplate print[] = {
-        {.name = "frAwokeFx.fr3", .caption = "业务提醒", .sql = QString::fromUtf8(kDue), .dateColumn = "t.F_awokeDate", .orderBy = "c.F_ID,t.F_awokeDate"},
+        {.name = "frAwokeFx.fr3",
+         .caption = "业务提醒",
+         .sql = QString::fromUtf8(kDue),
+         .dateColumn = "t.F_awokeDate",
+         .orderBy = "c.F_ID,t.F_awokeDate"},
     };
     static const RecordKindInfo kind{.kind = RecordKind::Reminder,
                                      .table = "t_TXrec",

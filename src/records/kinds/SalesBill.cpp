@@ -7,6 +7,7 @@ using namespace Kinds;
 namespace {
 using W = FieldWidget;
 
+// clang-format off
 constexpr RecordColumn kColumns[] = {
     {"F_code", "销售单号", kCode},   {"F_oldcode", "原始单号", kCode},   {"F_FHemp", "发货人", kNarrow},
     {"F_FHdate", "发货日期", kNarrow}, {"F_SHemp", "收货人", kNarrow},       {"F_SHdate", "收货日期", kNarrow},
@@ -14,6 +15,7 @@ constexpr RecordColumn kColumns[] = {
     {"F_totalprice", "金额", kNarrow, kMoney, true}, {"F_memo1", "备注", kWide}, {"F_makedate", "制单日期", kNarrow},
     {"F_operName", "制单人", kNarrow},
 };
+// clang-format on
 // the header; the lines are the goods lines of SalesBill (src/sales)
 constexpr RecordField kFields[] = {
     {.column = "F_OLDcode", .control = "edtOLDcode", .maxLength = 50, .label = "原始单号："},
@@ -50,27 +52,54 @@ const RecordKindInfo &Kinds::salesBill()
     // the lines of the bills that the same range selects
     static const QString billLines = QStringLiteral("select d.* from t_XSdetail as d where d.F_code in "
                                                     "(select xs.F_code from t_XSrec as xs where (1=1) ");
-    static const QString salesLines =
-        QStringLiteral("select d.F_code,d.F_GDcode,d.F_GDname,d.F_type,d.F_spec,d.F_unit,"
-                       "d.F_rate,d.F_price,d.F_amount,d.F_totalprice,d.F_memo1,"
-                       "m.F_cltID,m.F_date,m.F_oldcode,m.F_makeDate,m.F_operName,m.F_FHemp,"
-                       "m.F_FHdate,m.F_SHemp,m.F_SHdate,m.F_SHphone,m.F_SHaddress,m.F_FHfilePath,"
-                       "c.F_code as F_cltcode,c.F_name as F_cltName "
-                       "from t_XSdetail as d Left join t_XSrec as m on d.F_code = m.F_code "
-                       "Left join t_client as c on m.F_cltID = c.F_cltID Where (1=1) ");
+    static const QString salesLines = QStringLiteral("select d.F_code,d.F_GDcode,d.F_GDname,d.F_type,d.F_spec,d.F_unit,"
+                                                     "d.F_rate,d.F_price,d.F_amount,d.F_totalprice,d.F_memo1,"
+                                                     "m.F_cltID,m.F_date,m.F_oldcode,m.F_makeDate,m.F_operName,m.F_FHemp,"
+                                                     "m.F_FHdate,m.F_SHemp,m.F_SHdate,m.F_SHphone,m.F_SHaddress,m.F_FHfilePath,"
+                                                     "c.F_code as F_cltcode,c.F_name as F_cltName "
+                                                     "from t_XSdetail as d Left join t_XSrec as m on d.F_code = m.F_code "
+                                                     "Left join t_client as c on m.F_cltID = c.F_cltID Where (1=1) ");
     // the bill query (by shipping date), the bill forms of a day, the line statistics
     static const PrintTemplate print[] = {
-        {.name = "frOutXiaoShouDeptCX.fr3", .caption = "客户商品销售查询", .sql = bills, .dateColumn = "xs.F_FHdate",
-         .orderBy = "xs.F_code", .filledObjects = kDateObjects},
-        {.name = "frXiaoshouOutDept.fr3", .caption = "销售出库单", .sql = bills, .dateColumn = "xs.F_date", .orderBy = "xs.F_code",
-         .detailSql = billLines, .detailTail = ") ", .detailOrderBy = "d.F_code,d.F_ID", .filledObjects = kCompanyObjects},
-        {.name = "frXiaoshouOutDept1.fr3", .caption = "销售出库单(A4)", .sql = bills, .dateColumn = "xs.F_date", .orderBy = "xs.F_code",
-         .detailSql = billLines, .detailTail = ") ", .detailOrderBy = "d.F_code,d.F_ID", .filledObjects = kCompanyObjects},
-        {.name = "frXiaoshouOutDept2.fr3", .caption = "销售出库单(不含单价和金额)", .sql = bills, .dateColumn = "xs.F_date",
-         .orderBy = "xs.F_code", .detailSql = billLines, .detailTail = ") ", .detailOrderBy = "d.F_code,d.F_ID",
+        {.name = "frOutXiaoShouDeptCX.fr3",
+         .caption = "客户商品销售查询",
+         .sql = bills,
+         .dateColumn = "xs.F_FHdate",
+         .orderBy = "xs.F_code",
+         .filledObjects = kDateObjects},
+        {.name = "frXiaoshouOutDept.fr3",
+         .caption = "销售出库单",
+         .sql = bills,
+         .dateColumn = "xs.F_date",
+         .orderBy = "xs.F_code",
+         .detailSql = billLines,
+         .detailTail = ") ",
+         .detailOrderBy = "d.F_code,d.F_ID",
          .filledObjects = kCompanyObjects},
-        {.name = "frXSdetailTj.fr3", .caption = "客户销售查询统计列表", .sql = salesLines, .dateColumn = "m.F_FHdate",
-         .orderBy = "m.F_date,d.F_code,d.F_ID", .filledObjects = kDateObjects},
+        {.name = "frXiaoshouOutDept1.fr3",
+         .caption = "销售出库单(A4)",
+         .sql = bills,
+         .dateColumn = "xs.F_date",
+         .orderBy = "xs.F_code",
+         .detailSql = billLines,
+         .detailTail = ") ",
+         .detailOrderBy = "d.F_code,d.F_ID",
+         .filledObjects = kCompanyObjects},
+        {.name = "frXiaoshouOutDept2.fr3",
+         .caption = "销售出库单(不含单价和金额)",
+         .sql = bills,
+         .dateColumn = "xs.F_date",
+         .orderBy = "xs.F_code",
+         .detailSql = billLines,
+         .detailTail = ") ",
+         .detailOrderBy = "d.F_code,d.F_ID",
+         .filledObjects = kCompanyObjects},
+        {.name = "frXSdetailTj.fr3",
+         .caption = "客户销售查询统计列表",
+         .sql = salesLines,
+         .dateColumn = "m.F_FHdate",
+         .orderBy = "m.F_date,d.F_code,d.F_ID",
+         .filledObjects = kDateObjects},
     };
     static const RecordKindInfo kind{.kind = RecordKind::SalesBill,
                                      .table = "t_XSrec",

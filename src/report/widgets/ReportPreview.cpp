@@ -243,20 +243,20 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent) : QDialog(p
     m_toolBar->setIconSize(QSize(20, 20));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    addCommand(QStringLiteral("actPrint"), QStringLiteral("打印"), QStringLiteral("document-print"), QKeySequence(Qt::CTRL | Qt::Key_P),
-               &ReportPreview::printReport);
-    m_pageSetup = addCommand(QStringLiteral("actPageSetup"), QStringLiteral("页面设置"), QStringLiteral("document-page-setup"), {},
-                             &ReportPreview::pageSetup);
+    addCommand(QStringLiteral("actPrint"), QStringLiteral("打印"), QStringLiteral("document-print"),
+               QKeySequence(Qt::CTRL | Qt::Key_P), &ReportPreview::printReport);
+    m_pageSetup = addCommand(QStringLiteral("actPageSetup"), QStringLiteral("页面设置"), QStringLiteral("document-page-setup"),
+                             {}, &ReportPreview::pageSetup);
     m_pageSetup->setVisible(false);
     addCommand(QStringLiteral("actExport"), QStringLiteral("导出"), QStringLiteral("x-office-spreadsheet"),
                QKeySequence(Qt::CTRL | Qt::Key_E), &ReportPreview::exportReport);
-    addCommand(QStringLiteral("actSave"), QStringLiteral("保存"), QStringLiteral("document-save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-               &ReportPreview::saveReport);
-    addCommand(QStringLiteral("actOpen"), QStringLiteral("打开"), QStringLiteral("document-open"), QKeySequence(Qt::CTRL | Qt::Key_O),
-               &ReportPreview::openReport);
+    addCommand(QStringLiteral("actSave"), QStringLiteral("保存"), QStringLiteral("document-save"),
+               QKeySequence(Qt::CTRL | Qt::Key_S), &ReportPreview::saveReport);
+    addCommand(QStringLiteral("actOpen"), QStringLiteral("打开"), QStringLiteral("document-open"),
+               QKeySequence(Qt::CTRL | Qt::Key_O), &ReportPreview::openReport);
     m_toolBar->addSeparator();
-    addCommand(QStringLiteral("actFirst"), QStringLiteral("首页"), QStringLiteral("go-first"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-               &ReportPreview::firstPage);
+    addCommand(QStringLiteral("actFirst"), QStringLiteral("首页"), QStringLiteral("go-first"),
+               QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::firstPage);
     addCommand(QStringLiteral("actPrior"), QStringLiteral("上页"), QStringLiteral("go-previous"), QKeySequence(Qt::Key_PageUp),
                &ReportPreview::previousPage);
     m_pageBox = new QSpinBox(this);
@@ -598,7 +598,8 @@ void ReportPreview::saveReport()
 
 void ReportPreview::openReport()
 {
-    const QString path = Modal::getOpenFileName(this, QStringLiteral("打开报表"), documentsDir(), QStringLiteral("已准备的报表 (*.kpr)"));
+    const QString path =
+        Modal::getOpenFileName(this, QStringLiteral("打开报表"), documentsDir(), QStringLiteral("已准备的报表 (*.kpr)"));
     if (path.isEmpty())
         return;
     QFile f(path);

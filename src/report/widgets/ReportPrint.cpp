@@ -17,8 +17,9 @@ bool print(const PreparedReport &report, QPrinter *printer, int from, int to, in
     printer->setDocName(report.title);
     const auto pageSize = [&](int n) {
         const PreparedPage &pg = report.pages.at(n);
-        printer->setPageLayout(QPageLayout(QPageSize(QSizeF(pg.width, pg.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        printer->setPageLayout(
+            QPageLayout(QPageSize(QSizeF(pg.width, pg.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     };
     pageSize(from - 1);
     QPainter p;

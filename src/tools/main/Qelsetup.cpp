@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
     PrepareApplication(app);
     // started by the program after a failed connection: offer what Config.ini names
     SetupOptions defaults;
-    defaults.settings = ConnectionSettings::load(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Config.ini")));
+    defaults.settings =
+        ConnectionSettings::load(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Config.ini")));
     defaults.settings.baseDir = QCoreApplication::applicationDirPath();
     SetupWindow window(defaults);
     window.show();
